@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace platform {
@@ -338,14 +340,19 @@ void HttpClient::finish(Transfer& t, int curlCode)
             response.error = Error::File;
             response.message = "cannot write " + t.request.downloadPath;
         }
-        // The file appears whole or not at all; an old one stays on failure.
-        if (response.completed() &&
-            std::rename(t.tempPath.c_str(), t.request.downloadPath.c_str()) == 0) {
-            t.tempPath.clear();
-            response.downloadPath = t.request.downloadPath;
+        if (response.completed() && !response.isSuccess()) {
+            // An error page never replaces a file; the caller gets it in memory.
+            std::ifstream in(t.tempPath, std::ios::binary);
+            response.body.assign(std::istreambuf_iterator<char>(in), {});
         } else if (response.completed()) {
-            response.error = Error::File;
-            response.message = "cannot move the download to " + t.request.downloadPath;
+            // The file appears whole or not at all; an old one stays on failure.
+            if (std::rename(t.tempPath.c_str(), t.request.downloadPath.c_str()) == 0) {
+                t.tempPath.clear();
+                response.downloadPath = t.request.downloadPath;
+            } else {
+                response.error = Error::File;
+                response.message = "cannot move the download to " + t.request.downloadPath;
+            }
         }
     } else {
         response.body = std::move(t.body);

@@ -25,7 +25,10 @@ struct HttpRequest final {
     std::string url;
     HttpHeaders headers;
     std::string body;           // sent by PUT and POST
-    std::string downloadPath;   // empty: the reply body is kept in memory
+    // Empty: the reply body is kept in memory. Otherwise a 2xx body is stored
+    // there whole (an earlier file stays on any failure); other replies come
+    // back in memory and leave the file alone.
+    std::string downloadPath;
     std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout;
     std::chrono::milliseconds timeout = kDefaultTimeout;  // the whole transfer
     std::size_t maxBytes = kDefaultMaxBytes;              // of the reply body
@@ -68,8 +71,8 @@ struct HttpResponse final {
     long status = 0;       // HTTP status, 0 when no reply came
     Error error = Error::None;
     std::string message;   // readable reason when error != None
-    std::string body;      // reply body (memory requests)
-    std::string downloadPath;  // where the body was stored (download requests)
+    std::string body;      // reply body, unless it was stored in a file
+    std::string downloadPath;  // where the body was stored (successful downloads)
 
     bool completed() const { return error == Error::None; }
     bool isSuccess() const { return completed() && status >= 200 && status < 300; }

@@ -216,10 +216,12 @@ void OpenALAudioEngine::applyMusicGain() const
 ALuint OpenALAudioEngine::effectBuffer(const std::string& path)
 {
     if (auto it = m_effectBuffers.find(path); it != m_effectBuffers.end()) return it->second;
+    if (m_unloadable.count(path)) return 0;
     std::string error;
     auto decoder = SoundDecoder::open(path, &error);
     if (!decoder) {
         PDLog("cannot load effect: %s", error.c_str());
+        m_unloadable.insert(path);
         return 0;
     }
     const int channels = decoder->channels();
@@ -227,6 +229,7 @@ ALuint OpenALAudioEngine::effectBuffer(const std::string& path)
         decoder->readAll(std::size_t(kMaxEffectSeconds) * std::size_t(decoder->sampleRate()));
     if (samples.empty()) {
         PDLog("effect %s holds no sound", path.c_str());
+        m_unloadable.insert(path);
         return 0;
     }
     // Effects are kept mono: OpenAL places (pans) only mono sources.
@@ -337,6 +340,7 @@ void OpenALAudioEngine::stopAllEffects()
 void OpenALAudioEngine::unloadEffect(const std::string& file)
 {
     if (!makeCurrent()) return;
+    m_unloadable.erase(resolvePath(file));  // a later preload tries the file again
     auto it = m_effectBuffers.find(resolvePath(file));
     if (it == m_effectBuffers.end()) return;
     // A buffer still attached to a voice cannot be deleted.

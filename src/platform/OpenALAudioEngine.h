@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -91,6 +92,7 @@ private:
     ALCcontext* m_context = nullptr;
 
     std::unordered_map<std::string, ALuint> m_effectBuffers;  // by resolved path
+    std::unordered_set<std::string> m_unloadable;  // tried once and failed: not reread per play
     std::unordered_map<EffectId, Voice> m_voices;
     std::vector<ALuint> m_freeSources;
     EffectId m_nextEffectId = 1;

@@ -59,7 +59,11 @@ std::string foldSpaces(const std::string& value)
 
 S3RequestSigner::S3RequestSigner(StorageConfig config) : m_config(std::move(config))
 {
-    while (!m_config.endpoint.empty() && m_config.endpoint.back() == '/') m_config.endpoint.pop_back();
+    // Only scheme and host count; a path would not be part of what is signed.
+    const std::string& e = m_config.endpoint;
+    auto start = e.find("://");
+    auto end = e.find('/', start == std::string::npos ? 0 : start + 3);
+    if (end != std::string::npos) m_config.endpoint.erase(end);
 }
 
 std::string S3RequestSigner::host() const

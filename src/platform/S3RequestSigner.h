@@ -14,7 +14,7 @@ namespace platform {
 // Where levels are stored and the key pair that may write there. Filled
 // from the settings; the secret is never logged.
 struct StorageConfig final {
-    std::string endpoint;   // scheme and host[:port], e.g. "https://s3.amazonaws.com"
+    std::string endpoint;   // scheme and host[:port], e.g. "https://s3.amazonaws.com"; a path is dropped
     std::string region = "us-east-1";
     std::string bucket;
     std::string accessKeyId;

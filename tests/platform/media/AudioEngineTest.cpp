@@ -1,3 +1,4 @@
+#include "platform/Log.h"
 #include "platform/OpenALAudioEngine.h"
 #include "platform/SoundDecoder.h"
 
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 using platform::AudioEngine;
 using platform::OpenALAudioEngine;
@@ -309,6 +311,22 @@ TEST_F(AudioEngineTest, MissingOrDamagedFilesPlayNothingAndBreakNothing)
     EXPECT_TRUE(allWindows(m_out.record(*m_engine, 0.1), 0, 0.1, false));
     EXPECT_NE(m_engine->playEffect(s_sounds->dir + "/tone.mp3"), AudioEngine::kNoEffect)
         << "absolute paths bypass the resource root";
+}
+
+TEST_F(AudioEngineTest, AMissingEffectIsReportedOnceNotOnEveryPlay)
+{
+    int lines = 0;
+    platform::setLogSink([&](const std::string&) { ++lines; });
+    for (int click = 0; click < 5; ++click)
+        EXPECT_EQ(m_engine->playEffect("late.wav"), AudioEngine::kNoEffect);
+    EXPECT_EQ(lines, 1);
+
+    std::filesystem::copy_file(s_sounds->dir + "/tone.wav", s_sounds->dir + "/late.wav");
+    EXPECT_EQ(m_engine->playEffect("late.wav"), AudioEngine::kNoEffect) << "not reread per play";
+    m_engine->unloadEffect("late.wav");
+    EXPECT_NE(m_engine->playEffect("late.wav"), AudioEngine::kNoEffect) << "unloading forgets the failure";
+    platform::setLogSink(nullptr);
+    std::filesystem::remove(s_sounds->dir + "/late.wav");
 }
 
 TEST(AudioEngine, RunsSilentlyWithoutADevice)

@@ -30,6 +30,7 @@ protected:
         std::string port = s_server->readLine(10s);
         ASSERT_FALSE(port.empty()) << "the local HTTP server did not start";
         s_base = "http://127.0.0.1:" + port;
+        s_unanswered = "http://127.0.0.1:" + s_server->readLine(5s) + "/";
     }
     static void TearDownTestSuite()
     {
@@ -88,10 +89,12 @@ protected:
     HttpClient m_client{m_queue};
     static testing_support::TestProcess* s_server;
     static std::string s_base;
+    static std::string s_unanswered;  // connecting there never completes
 };
 
 testing_support::TestProcess* HttpClientTest::s_server = nullptr;
 std::string HttpClientTest::s_base;
+std::string HttpClientTest::s_unanswered;
 
 std::string readFile(const std::string& path)
 {
@@ -155,6 +158,14 @@ TEST_F(HttpClientTest, FailedDownloadLeavesTheOldFileAndNoScraps)
     EXPECT_EQ(readFile(path), "old level");
     EXPECT_FALSE(hasPartialFiles(m_dir));
 
+    auto missing = fetch(HttpRequest::download(s_base + "/status/404", path));
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_TRUE(missing.completed());
+    EXPECT_EQ(missing.body, "status 404") << "an error page comes back in memory";
+    EXPECT_TRUE(missing.downloadPath.empty());
+    EXPECT_EQ(readFile(path), "old level");
+    EXPECT_FALSE(hasPartialFiles(m_dir));
+
     auto unwritable = fetch(HttpRequest::download(s_base + "/hello", m_dir + "/no/such/dir/f"));
     EXPECT_EQ(unwritable.error, HttpResponse::Error::File);
 }
@@ -210,6 +221,19 @@ TEST_F(HttpClientTest, StalledServerHitsTheTimeout)
     EXPECT_EQ(reply.error, HttpResponse::Error::Timeout) << reply.message;
     EXPECT_FALSE(reply.message.empty());
     EXPECT_GE(took, 400ms);
+    EXPECT_LT(took, 3s);
+}
+
+TEST_F(HttpClientTest, ConnectTimeoutIsShorterThanTheWholeTransfer)
+{
+    auto request = HttpRequest::get(s_unanswered);
+    request.connectTimeout = 300ms;
+    request.timeout = 20s;
+    const auto began = std::chrono::steady_clock::now();
+    auto reply = fetch(request);
+    const auto took = std::chrono::steady_clock::now() - began;
+    EXPECT_EQ(reply.error, HttpResponse::Error::Timeout) << reply.message;
+    EXPECT_GE(took, 300ms);
     EXPECT_LT(took, 3s);
 }
 

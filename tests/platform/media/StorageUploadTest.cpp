@@ -30,16 +30,25 @@ struct StorageServer {
 
     void start(bool checkSignatures)
     {
-        const int port = testing_support::freePort();
-        endpoint = "http://127.0.0.1:" + std::to_string(port);
-        std::vector<std::string> env;
-        // The setup script's four calls are the only ones let through unsigned.
-        if (checkSignatures) env.push_back("INITIAL_NO_AUTH_ACTION_COUNT=4");
-        if (!process.start({"moto_server", "-H", "127.0.0.1", "-p", std::to_string(port)}, env)) {
-            failure = "moto_server did not start";
-            return;
+        // A free port can be taken by a test running beside this one: try again.
+        constexpr int kAttempts = 3;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            const int port = testing_support::freePort();
+            endpoint = "http://127.0.0.1:" + std::to_string(port);
+            std::vector<std::string> env;
+            // The setup script's four calls are the only ones let through unsigned.
+            if (checkSignatures) env.push_back("INITIAL_NO_AUTH_ACTION_COUNT=4");
+            process.stop();
+            if (!process.start({"moto_server", "-H", "127.0.0.1", "-p", std::to_string(port)}, env)) {
+                failure = "moto_server did not start";
+                return;
+            }
+            if (testing_support::waitForPort(port, 20s) && process.running()) {
+                failure.clear();
+                return;
+            }
+            failure = "moto_server did not listen on " + endpoint;
         }
-        if (!testing_support::waitForPort(port, 20s)) failure = "moto_server did not listen";
     }
 
     void prepare(bool withUser)

@@ -94,6 +94,16 @@ public:
 
     pid_t pid() const { return m_pid; }
 
+    // Still running (not exited, e.g. because its port was taken).
+    bool running()
+    {
+        if (m_pid <= 0) return false;
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == 0) return true;
+        m_pid = -1;
+        return false;
+    }
+
 private:
     pid_t m_pid = -1;
     int m_out = -1;

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Local HTTP peer for the HTTP client tests. Prints its port, then serves:
+"""Local HTTP peer for the HTTP client tests. Prints its port and the port of
+a listener that never accepts (its queue is kept full, so connecting hangs),
+then serves:
 GET  /hello            200 "hello world"
 GET  /status/N         status N with body "status N"
 GET  /bytes?n=N        N bytes with a Content-Length
@@ -12,7 +14,7 @@ POST /echo, PUT /echo  JSON: method, content type, raw body, parsed form,
 import hashlib
 import http.server
 import json
-import sys
+import socket
 import threading
 import time
 import urllib.parse
@@ -101,7 +103,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
     do_PUT = echo
 
 
+def unanswered_listener():
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(0)
+    port = listener.getsockname()[1]
+    fillers = []
+    for _ in range(3):
+        filler = socket.socket()
+        filler.setblocking(False)
+        try:
+            filler.connect(("127.0.0.1", port))
+        except BlockingIOError:
+            pass
+        fillers.append(filler)
+    return listener, fillers
+
+
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 server.daemon_threads = True
+hold = unanswered_listener()
 print(server.server_address[1], flush=True)
+print(hold[0].getsockname()[1], flush=True)
 server.serve_forever()
