@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneDump.h"
 #include "engine/TouchDispatcher.h"
+#include "platform/AudioEngine.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/ScriptCommand.h"
@@ -243,6 +244,8 @@ int Application::run(ApplicationDelegate& delegate)
 void Application::frame()
 {
     MainQueue::shared().drain();
+    // Keeps the music stream fed and frees finished effects.
+    AudioEngine::shared().update();
     auto& director = engine::Director::shared();
     if (m_view) m_view->beginFrame();
     // Headless frames are not drawn: nothing looks at them until a screenshot.
