@@ -71,7 +71,10 @@ void Director::runWithScene(const SceneRef& scene)
         return;
     }
     m_nextScene = scene;
-    m_ended = false;
+    if (m_ended) {
+        m_ended = false;
+        m_animating = true;
+    }
 }
 
 void Director::replaceScene(const SceneRef& scene)

@@ -55,7 +55,6 @@ public:
     // The scene being shown (a TransitionFade while fading).
     const SceneRef& getRunningScene() const { return m_runningScene; }
     std::string runningSceneClassName() const;
-    bool isSendCleanupToScene() const { return true; }
     bool isTransitionRunning() const;
 
     // ---- time ----
