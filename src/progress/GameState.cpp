@@ -75,7 +75,10 @@ void GameState::migrate(const LevelPackList& catalogue)
     for (const auto& pack : catalogue)
         if (pack && !pack->isCustom()) normal.push_back(pack.get());
 
-    // A record that could not be read is replaced by a fresh one below.
+    // A record that could not be read becomes a fresh one, so the records
+    // after it keep their positions.
+    for (std::size_t i = 0; i < m_levelPacks.size(); ++i)
+        if (!m_levelPacks[i] && i < normal.size()) m_levelPacks[i] = newPackRecord(*normal[i]);
     std::erase_if(m_levelPacks, [](const LevelPackStateRef& r) { return !r; });
 
     for (std::size_t i = 0; i < m_levelPacks.size(); ++i)
