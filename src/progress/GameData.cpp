@@ -82,7 +82,7 @@ LevelPackList GameData::levelPacksFromPlist(const platform::PlistValue& catalogu
 {
     LevelPackList packs;
     for (const auto& entry : catalogue.getArray("packs"))
-        if (entry.isDictionary()) packs.push_back(packFrom(entry));
+        packs.push_back(packFrom(entry)); // even a broken entry keeps its pack number
     return packs;
 }
 
