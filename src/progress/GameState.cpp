@@ -69,6 +69,11 @@ GameStateRef GameState::initWithLevelPacks(LevelPackStateList packs, const Level
     return state;
 }
 
+GameStateRef GameState::initWithLevelPacks(LevelPackStateList packs)
+{
+    return initWithLevelPacks(std::move(packs), GameData::getLevelPacks());
+}
+
 void GameState::migrate(const LevelPackList& catalogue)
 {
     std::vector<const LevelPack*> normal;

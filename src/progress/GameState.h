@@ -51,6 +51,7 @@ public:
     // A bare state adopting stored pack records, migrated against the
     // catalogue.
     static GameStateRef initWithLevelPacks(LevelPackStateList packs, const LevelPackList& catalogue);
+    static GameStateRef initWithLevelPacks(LevelPackStateList packs); // against the live catalogue
 
     GameState() = default;
     GameState(const GameState&) = delete;

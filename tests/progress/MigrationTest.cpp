@@ -84,6 +84,18 @@ TEST_F(Migration, GrownPackGetsOpenLevelsAtTheEnd)
     expectStable(*s, now);
 }
 
+TEST_F(Migration, NewPackAndTwoMoreLevelsInAnOldOneTogether)
+{
+    const std::vector<int> now{3, 5, 2};
+    auto s = migrated({3, 3}, now);
+    expectInvariant(*s, now);
+    EXPECT_TRUE(s->isLevelWithIDunblocked(3, 1));
+    EXPECT_TRUE(s->isLevelWithIDunblocked(4, 1));
+    EXPECT_TRUE(s->isLevelWithIDunblocked(0, 2));
+    EXPECT_FALSE(s->isLevelWithIDunblocked(1, 2));
+    expectStable(*s, now);
+}
+
 TEST_F(Migration, ShrunkPackLosesLevelsFromTheEnd)
 {
     const std::vector<int> now{3, 1};
