@@ -4,6 +4,8 @@
 #include "engine/RenderTexture.h"
 #include "engine/Sprite.h"
 
+#include <thread>
+
 using namespace engine;
 using namespace rendertest;
 
@@ -67,4 +69,23 @@ TEST_F(RenderTextureRender, DrawingIntoItMidFrameLeavesTheFrameAlone)
     EXPECT_EQ(pixelFromBottom(img, 11, 11), (Color4B{0, 255, 0, 255}));
     EXPECT_EQ(pixelFromBottom(img, 100, 100).g, 0);
     EXPECT_EQ(rt->readPixels().pixelAt(1, 1), (Color4B{255, 0, 0, 255}));
+}
+
+TEST_F(RenderTextureRender, WorkerWithASharedContextReadsItBack)
+{
+    auto rt = RenderTexture::create(8, 4);
+    rt->clear(Color4F{0, 1, 0, 1});
+    auto shared = view().context().createShared();
+    ASSERT_TRUE(shared) << shared.error();
+    Image seen;
+    bool current = false;
+    std::thread worker([&] {
+        current = (*shared)->makeCurrent();
+        if (current) seen = rt->readPixels();
+        (*shared)->releaseCurrent();
+    });
+    worker.join();
+    ASSERT_TRUE(current);
+    ASSERT_EQ(seen.width(), 8);
+    EXPECT_EQ(seen.pixelAt(7, 3), (Color4B{0, 255, 0, 255}));
 }
