@@ -1,78 +1,72 @@
 #include "play/PlanesFile.h"
 
-#include <plist/plist.h>
+#include "platform/PlistReader.h"
 
 #include <cmath>
-#include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <optional>
 
 namespace play {
 
 namespace {
 
+using platform::PlistValue;
+
 // Minimum number of corners a plane lists (extra ones are ignored).
-constexpr uint32_t kCorners = 4;
+constexpr std::size_t kCorners = 4;
 
-std::optional<double> numberOf(plist_t node)
+std::optional<double> numberAt(const PlistValue& dict, const char* key)
 {
-    if (!node) return std::nullopt;
-    switch (plist_get_node_type(node)) {
-    case PLIST_REAL: {
-        double d = 0;
-        plist_get_real_val(node, &d);
-        return d;
-    }
-    case PLIST_UINT: {
-        uint64_t u = 0;
-        plist_get_uint_val(node, &u);
-        return static_cast<double>(static_cast<int64_t>(u));
-    }
-    default: return std::nullopt;
-    }
+    const PlistValue& v = dict.get(key);
+    if (!v.isInteger() && !v.isReal()) return std::nullopt;
+    double d = v.asDouble();
+    if (!std::isfinite(d)) return std::nullopt;
+    return d;
 }
 
-std::optional<double> numberAt(plist_t dict, const char* key)
+std::optional<engine::Vec3> vec3At(const PlistValue& dict, const char* key)
 {
-    if (!dict || plist_get_node_type(dict) != PLIST_DICT) return std::nullopt;
-    return numberOf(plist_dict_get_item(dict, key));
-}
-
-std::optional<engine::Vec3> vec3At(plist_t dict, const char* key)
-{
-    if (!dict || plist_get_node_type(dict) != PLIST_DICT) return std::nullopt;
-    plist_t d = plist_dict_get_item(dict, key);
+    const PlistValue& d = dict.get(key);
     auto x = numberAt(d, "x"), y = numberAt(d, "y"), z = numberAt(d, "z");
     if (!x || !y || !z) return std::nullopt;
     return engine::Vec3{static_cast<float>(*x), static_cast<float>(*y), static_cast<float>(*z)};
 }
 
-std::optional<PlaneDescription> readPlane(plist_t dict)
+std::optional<PlaneDescription> readPlane(const PlistValue& dict)
 {
     auto id = numberAt(dict, "id");
     auto size = numberAt(dict, "size");
     auto position = vec3At(dict, "position");
     auto rotation = vec3At(dict, "rotation");
-    plist_t vertices = plist_dict_get_item(dict, "vertices");
-    if (!id || !size || !position || !rotation || !vertices || !std::isfinite(*id)) return std::nullopt;
-    if (plist_get_node_type(vertices) != PLIST_ARRAY || plist_array_get_size(vertices) < kCorners)
+    const PlistValue& vertices = dict.get("vertices");
+    if (!id || !size || !position || !rotation || !vertices.isArray() || vertices.size() < kCorners)
         return std::nullopt;
     std::array<PDTexturePoint, kCorners> corners;
-    for (uint32_t i = 0; i < kCorners; ++i) {
-        plist_t v = plist_array_get_item(vertices, i);
-        auto x = numberAt(v, "x"), y = numberAt(v, "y");
+    for (std::size_t i = 0; i < kCorners; ++i) {
+        auto x = numberAt(vertices[i], "x"), y = numberAt(vertices[i], "y");
         if (!x || !y) return std::nullopt;
         corners[i] = {static_cast<float>(*x), static_cast<float>(*y)};
     }
+    // Ids are stored as numbers; a real one is truncated.
+    float idValue = static_cast<float>(*id);
+    if (std::fabs(idValue) > 2.0e9f) return std::nullopt;
     PlaneDescription p;
-    p.id = static_cast<int>(static_cast<float>(*id));
+    p.id = static_cast<int>(idValue);
     p.size = static_cast<float>(*size);
     p.position = *position;
     p.rotation = *rotation;
     p.area = {corners[0], corners[1], corners[2], corners[3]};
     return p;
+}
+
+std::vector<PlaneDescription> planesOf(const platform::Result<PlistValue>& root)
+{
+    std::vector<PlaneDescription> planes;
+    if (!root) return planes;
+    const PlistValue& list = root->get("planes");
+    if (!list.isArray()) return planes;
+    for (const PlistValue& entry : list.asArray())
+        if (auto p = readPlane(entry)) planes.push_back(*p);
+    return planes;
 }
 
 } // namespace
@@ -100,27 +94,13 @@ int& PlanesFile::previousNumberForLevels()
 
 std::vector<PlaneDescription> PlanesFile::parse(const std::string& data)
 {
-    std::vector<PlaneDescription> planes;
-    if (data.empty() || data.size() > UINT32_MAX) return planes;
-    plist_t root = nullptr;
-    plist_from_memory(data.data(), static_cast<uint32_t>(data.size()), &root);
-    if (!root) return planes;
-    std::unique_ptr<void, void (*)(plist_t)> guard(root, plist_free);
-    if (plist_get_node_type(root) != PLIST_DICT) return planes;
-    plist_t list = plist_dict_get_item(root, "planes");
-    if (!list || plist_get_node_type(list) != PLIST_ARRAY) return planes;
-    uint32_t count = plist_array_get_size(list);
-    for (uint32_t i = 0; i < count; ++i)
-        if (auto p = readPlane(plist_array_get_item(list, i))) planes.push_back(*p);
-    return planes;
+    auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+    return planesOf(platform::PlistReader::read(bytes));
 }
 
 std::vector<PlaneDescription> PlanesFile::read(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parse(data);
+    return planesOf(platform::PlistReader::readFile(path));
 }
 
 } // namespace play
