@@ -16,6 +16,7 @@ namespace {
 constexpr float kRenderTargetDepth = 1024.0f;   // z range of an orthographic render target
 
 std::atomic<uint64_t> g_generation{0};
+GLRenderer* g_active = nullptr;
 uint64_t g_nextGeneration = 1;
 
 // Names freed from any thread, deleted by the renderer with its context current.
@@ -26,8 +27,9 @@ struct Released {
 };
 Released& released()
 {
-    static Released r;
-    return r;
+    // Never destroyed: textures held by other statics die after it at exit.
+    static Released* r = new Released;
+    return *r;
 }
 
 Mat4 orthographic(float w, float h, float depth)
@@ -52,6 +54,8 @@ Rect intersect(const Rect& a, const Rect& b)
 
 uint64_t GLRenderer::currentGeneration() { return g_generation.load(); }
 
+GLRenderer* GLRenderer::active() { return g_active; }
+
 void GLRenderer::releaseTextureLater(uint32_t name, uint64_t generation)
 {
     if (generation == 0 || generation != g_generation.load()) return;
@@ -73,6 +77,7 @@ GLRenderer::GLRenderer(Size pixelSize, float contentScale)
       m_viewport(0, 0, pixelSize.width, pixelSize.height), m_framebufferSize(pixelSize)
 {
     g_generation = g_nextGeneration++;
+    g_active = this;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);
@@ -87,6 +92,7 @@ GLRenderer::~GLRenderer()
 {
     drainReleased();
     g_generation = 0;
+    if (g_active == this) g_active = nullptr;
 }
 
 void GLRenderer::setPixelSize(Size pixels)
@@ -316,6 +322,15 @@ void GLRenderer::popRenderTarget()
     flush();
     m_targets.pop_back();
     applyTarget(top());
+}
+
+void GLRenderer::clearTarget(const Color4F& color)
+{
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!m_targets.empty()) applyScissor(top());
 }
 
 Image GLRenderer::readPixels()

@@ -52,6 +52,12 @@ public:
     // in points; scissors of the outer target are suspended.
     void pushRenderTarget(uint32_t fbo, Size pixels);
     void popRenderTarget();
+    // Clears the whole current target (render texture or frame), scissors aside.
+    void clearTarget(const Color4F& color);
+
+    // The renderer alive now, or null (logic tests): render textures draw
+    // through it outside the frame.
+    static GLRenderer* active();
 
     struct Stats {
         std::size_t drawCalls = 0;

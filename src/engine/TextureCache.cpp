@@ -1,6 +1,9 @@
 #include "engine/TextureCache.h"
 
+#include "engine/BMFont.h"
+#include "engine/Director.h"
 #include "engine/EngineLog.h"
+#include "engine/SpriteFrameCache.h"
 
 #include <algorithm>
 #include <cctype>
@@ -75,8 +78,26 @@ TextureRef TextureCache::insertLocked(const std::string& key, Image image, bool 
     return t;
 }
 
+void TextureCache::hookIntoDirector(bool createDirector)
+{
+    if (this != &shared() || !m_directorHook.expired()) return;
+    Director* director = createDirector ? &Director::shared() : Director::current();
+    if (!director) return;
+    // The token dies with the director's hook list, telling us to register anew.
+    auto token = std::make_shared<int>(0);
+    director->addFrameHook([this, token] { pumpAsync(); });
+    director->addPurgeHook([this, token] {
+        // Fonts and frames hold textures: let go of them first.
+        BMFont::purgeCachedFonts();
+        SpriteFrameCache::shared().removeUnusedSpriteFrames();
+        removeUnusedTextures();
+    });
+    m_directorHook = token;
+}
+
 TextureRef TextureCache::addImage(const std::string& file)
 {
+    hookIntoDirector(false);
     std::lock_guard lock(m_mutex);
     const std::string key = keyFor(file);
     if (auto it = m_textures.find(key); it != m_textures.end()) return it->second;
@@ -90,6 +111,7 @@ TextureRef TextureCache::addImage(const std::string& file)
 
 TextureRef TextureCache::addMutableImage(const std::string& file)
 {
+    hookIntoDirector(false);
     // Held throughout: the loader thread may be finishing the same name.
     std::lock_guard lock(m_mutex);
     const std::string key = keyFor(file);
@@ -106,6 +128,7 @@ TextureRef TextureCache::addMutableImage(const std::string& file)
 
 void TextureCache::addImageAsync(const std::string& file, AsyncCallback callback)
 {
+    hookIntoDirector(true);
     auto job = std::make_shared<Job>();
     job->file = file;
     job->key = keyFor(file);

@@ -73,6 +73,10 @@ private:
     };
 
     Result<Image> decodeFile(const std::string& file) const;
+    // The shared cache finishes async loads in the director's frame hook and
+    // empties the font, frame and texture caches on its purge; registered
+    // again when the director was replaced.
+    void hookIntoDirector(bool createDirector);
     void loaderLoop();
     TextureRef insertLocked(const std::string& key, Image image, bool keepPixels);
 
@@ -88,6 +92,7 @@ private:
     bool m_stopping = false;
     bool m_loaderBusy = false;
     std::thread m_loader;
+    std::weak_ptr<int> m_directorHook;
 };
 
 } // namespace engine

@@ -172,6 +172,8 @@ TEST_F(EngineTest, RemoveByTagAndFromParent)
     p->addChild(a, 0, 7);
     p->addChild(Node::create(), 0, 8);
     EXPECT_EQ(p->getChildByTag(7), a);
+    EXPECT_EQ(p->getChildByTag<Node>(7), a);
+    EXPECT_EQ(p->getChildByTag<Scene>(7), nullptr) << "the typed lookup checks the class";
     EXPECT_EQ(a->getParent(), p.get());
     p->removeChildByTag(7);
     EXPECT_EQ(p->getChildByTag(7), nullptr);
