@@ -15,7 +15,7 @@ void CustomNode::set3DPosition(float x, float y, float z)
 
 engine::Mat4 CustomNode::nodeToParentTransform() const
 {
-    engine::Mat4 t = engine::Node::nodeToParentTransform();
+    engine::Mat4 t = engine::Sprite::nodeToParentTransform();
     if (m_rotation3D.x == 0 && m_rotation3D.y == 0 && m_rotation3D.z == 0) return t;
     // The engine's transform is T(p)·R·S·T(-anchor); the 3D turns go between
     // T(p) and the rest: T(p)·Ry·Rx·Rz·T(-p)·t.

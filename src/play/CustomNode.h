@@ -3,14 +3,14 @@
 // their container and their pieces.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/Sprite.h"
 
 namespace play {
 
 class CustomNode;
 using CustomNodeRef = std::shared_ptr<CustomNode>;
 
-class CustomNode : public engine::Node {
+class CustomNode : public engine::Sprite {
 public:
     static CustomNodeRef node();
 

@@ -1,44 +1,33 @@
 #include "play/CustomSprite.h"
 
-#include "engine/Renderer.h"
-
 namespace play {
+
+namespace {
+
+engine::QuadSprite::Corners cornersOf(const PDTextureArea& a)
+{
+    return {{a.topLeft.u, a.topLeft.v}, {a.topRight.u, a.topRight.v}, {a.bottomRight.u, a.bottomRight.v},
+            {a.bottomLeft.u, a.bottomLeft.v}};
+}
+
+} // namespace
 
 CustomSpriteRef CustomSprite::spriteWithTexture(engine::TextureRef texture, float size, const PDTextureArea& area)
 {
-    auto sprite = std::make_shared<CustomSprite>(std::move(texture), size);
+    auto sprite = std::make_shared<CustomSprite>();
     sprite->setTextureArea(area);
+    if (!sprite->initWithCorners(std::move(texture), size, cornersOf(area))) sprite->setContentSize({size, size});
     sprite->updateTextureCoords();
     return sprite;
 }
 
-CustomSprite::CustomSprite(engine::TextureRef texture, float size) : m_texture(std::move(texture))
+void CustomSprite::updateTextureCoords(engine::Rect)
 {
-    setContentSize({size, size});
-    setAnchorPoint({0.5f, 0.5f});
-    m_quad.bl.position = {0, 0, 0};
-    m_quad.br.position = {size, 0, 0};
-    m_quad.tl.position = {0, size, 0};
-    m_quad.tr.position = {size, size, 0};
-}
-
-void CustomSprite::updateTextureCoords()
-{
-    m_quad.tl.texCoord = {m_area.topLeft.u, m_area.topLeft.v};
-    m_quad.tr.texCoord = {m_area.topRight.u, m_area.topRight.v};
-    m_quad.br.texCoord = {m_area.bottomRight.u, m_area.bottomRight.v};
-    m_quad.bl.texCoord = {m_area.bottomLeft.u, m_area.bottomLeft.v};
-}
-
-void CustomSprite::draw(engine::Renderer& renderer, const engine::Mat4& modelView)
-{
-    // Colours go premultiplied, like the textures.
-    engine::Color3B c = displayedColor();
-    unsigned a = displayedOpacity();
-    engine::Color4B colour{static_cast<uint8_t>(c.r * a / 255), static_cast<uint8_t>(c.g * a / 255),
-                           static_cast<uint8_t>(c.b * a / 255), static_cast<uint8_t>(a)};
-    m_quad.bl.color = m_quad.br.color = m_quad.tl.color = m_quad.tr.color = colour;
-    renderer.drawQuads(modelView, m_texture.get(), &m_quad, 1, engine::kBlendPremultiplied);
+    engine::Quad& q = mutableQuad();
+    q.tl.texCoord = {m_textArea.topLeft.u, m_textArea.topLeft.v};
+    q.tr.texCoord = {m_textArea.topRight.u, m_textArea.topRight.v};
+    q.br.texCoord = {m_textArea.bottomRight.u, m_textArea.bottomRight.v};
+    q.bl.texCoord = {m_textArea.bottomLeft.u, m_textArea.bottomLeft.v};
 }
 
 } // namespace play

@@ -3,9 +3,7 @@
 // a rectangle of it.
 #pragma once
 
-#include "engine/Node.h"
-#include "engine/Renderer.h"
-#include "engine/Texture.h"
+#include "engine/QuadSprite.h"
 #include "play/PlanesFile.h"
 
 namespace play {
@@ -13,26 +11,24 @@ namespace play {
 class CustomSprite;
 using CustomSpriteRef = std::shared_ptr<CustomSprite>;
 
-class CustomSprite final : public engine::Node {
+class CustomSprite final : public engine::QuadSprite {
 public:
+    // A picture that cannot be had gives a piece of the right size that draws nothing.
     static CustomSpriteRef spriteWithTexture(engine::TextureRef texture, float size, const PDTextureArea& area);
 
-    CustomSprite(engine::TextureRef texture, float size);
+    CustomSprite() = default;
 
-    void setTextureArea(const PDTextureArea& area) { m_area = area; }
-    const PDTextureArea& textureArea() const { return m_area; }
-    // Writes the quad's corners from the area: top-left vertex ← topLeft, and so on.
-    void updateTextureCoords();
-    const engine::Quad& quad() const { return m_quad; }
-    const engine::TextureRef& texture() const { return m_texture; }
+    void setTextureArea(const PDTextureArea& area) { m_textArea = area; }
+    const PDTextureArea& textureArea() const { return m_textArea; }
+    // Writes the quad's corners from the area, whatever rectangle the engine
+    // passes: top-left vertex ← topLeft, and so on.
+    void updateTextureCoords(engine::Rect rectInPoints) override;
+    void updateTextureCoords() { updateTextureCoords(getTextureRect()); }
 
-    void draw(engine::Renderer& renderer, const engine::Mat4& modelView) override;
     std::string className() const override { return "CustomSprite"; }
 
 private:
-    engine::TextureRef m_texture;
-    PDTextureArea m_area;
-    engine::Quad m_quad;
+    PDTextureArea m_textArea;
 };
 
 } // namespace play

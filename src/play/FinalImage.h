@@ -1,15 +1,14 @@
 // The level's complete picture, faded in over the pieces when the level is won.
 #pragma once
 
-#include "engine/Node.h"
-#include "engine/Texture.h"
+#include "engine/Sprite.h"
 
 namespace play {
 
 class FinalImage;
 using FinalImageRef = std::shared_ptr<FinalImage>;
 
-class FinalImage : public engine::Node {
+class FinalImage : public engine::Sprite {
 public:
     static constexpr float kDepth = 20.0f;
     static constexpr float kPhoneScale = 0.9f;
@@ -28,13 +27,7 @@ public:
 
     // A 0.7 s delay, then a 1.0 s fade-in (ease-out, rate 1).
     virtual void show();
-    const engine::TextureRef& texture() const { return m_texture; }
-
-    void draw(engine::Renderer& renderer, const engine::Mat4& modelView) override;
     std::string className() const override { return "FinalImage"; }
-
-private:
-    engine::TextureRef m_texture;
 };
 
 } // namespace play
