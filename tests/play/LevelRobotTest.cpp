@@ -53,7 +53,11 @@ struct RobotCase {
     const char* name;
     GameMode mode;
     int groups;
+    bool shipped;   // the game's baked layouts and a real level, or the small test bundle
 };
+
+// A level of the shipped catalogue.
+constexpr const char* kShippedLevel = "animals_bee";
 
 class LevelRobot : public ::testing::TestWithParam<RobotCase> {};
 
@@ -62,7 +66,8 @@ class LevelRobot : public ::testing::TestWithParam<RobotCase> {};
 TEST_P(LevelRobot, WinsOnEveryLayoutAfterTheHoldTimeOnce)
 {
     const RobotCase c = GetParam();
-    PlayTestWorld world;
+    PlayTestWorld world(nullptr, c.shipped ? PlayTestWorld::shippedBundleFolder() : std::string());
+    const char* levelName = c.shipped ? kShippedLevel : kTestLevel;
     play::PlaySettings::setProvider([&] {
         play::PlaySettings s;
         s.gameMode = c.mode;
@@ -83,7 +88,8 @@ TEST_P(LevelRobot, WinsOnEveryLayoutAfterTheHoldTimeOnce)
     int previousLayout = 0;
     const Rules rules = rulesFor(c.mode);
     for (int levelNumber = 0; levelNumber < 60 && layouts.size() < 5; ++levelNumber) {
-        auto level = GameLevel::levelWithData(kTestLevel, c.groups, {}, false, {}, false, 0, nullptr);
+        auto level = GameLevel::levelWithData(levelName, c.groups, {}, false, {}, false, 0, nullptr);
+        ASSERT_TRUE(level->groupAt(0)->getChildrenCount() > 0) << "layout " << level->planesFileNumber() << " has planes";
         auto delegate = std::make_shared<Delegate>();
         level->setDelegate(delegate);
         level->setLevelPackID(3);
@@ -158,10 +164,14 @@ TEST_P(LevelRobot, WinsOnEveryLayoutAfterTheHoldTimeOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LevelRobot,
-                         ::testing::Values(RobotCase{"Normal", GameMode::Normal, 1},
-                                           RobotCase{"Advanced", GameMode::Advanced, 1},
-                                           RobotCase{"ProTwoGroups", GameMode::Pro, 2},
-                                           RobotCase{"ProThreeGroups", GameMode::Pro, 3}),
+                         ::testing::Values(RobotCase{"Normal", GameMode::Normal, 1, false},
+                                           RobotCase{"Advanced", GameMode::Advanced, 1, false},
+                                           RobotCase{"ProTwoGroups", GameMode::Pro, 2, false},
+                                           RobotCase{"ProThreeGroups", GameMode::Pro, 3, false},
+                                           RobotCase{"ShippedNormal", GameMode::Normal, 1, true},
+                                           RobotCase{"ShippedAdvanced", GameMode::Advanced, 1, true},
+                                           RobotCase{"ShippedProTwoGroups", GameMode::Pro, 2, true},
+                                           RobotCase{"ShippedProThreeGroups", GameMode::Pro, 3, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {

@@ -50,13 +50,14 @@ std::string PlayTestWorld::bundleFolder()
     return folder;
 }
 
-PlayTestWorld::PlayTestWorld(engine::Renderer* renderer)
+PlayTestWorld::PlayTestWorld(engine::Renderer* renderer, const std::string& bundle)
 {
     engine::Director::resetShared();
     auto& d = engine::Director::shared();
     d.setWinSize({1024, 768});
     d.getTouchDispatcher().setViewHeight(768);
-    engine::FileUtils::shared().setBundleRoot(bundleFolder());
+    engine::FileUtils::shared().setBundleRoot(bundle.empty() ? bundleFolder() : bundle);
+    engine::TextureCache::shared().removeAllTextures();
     play::PlayDevice::setCurrent({});
     play::PlayRandom::shared().seed(1234);
     if (renderer) {

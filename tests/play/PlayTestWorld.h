@@ -18,8 +18,9 @@ inline constexpr const char* kTestLevel = "robot";
 
 class PlayTestWorld final {
 public:
-    // `renderer` null uses a null renderer of 1024x768.
-    explicit PlayTestWorld(engine::Renderer* renderer = nullptr);
+    // `renderer` null uses a null renderer of 1024x768; `bundle` empty uses
+    // the small test bundle below.
+    explicit PlayTestWorld(engine::Renderer* renderer = nullptr, const std::string& bundle = {});
     ~PlayTestWorld();
     PlayTestWorld(const PlayTestWorld&) = delete;
     PlayTestWorld& operator=(const PlayTestWorld&) = delete;
@@ -27,6 +28,8 @@ public:
     // A folder with "planes_01.plist" to "planes_05.plist" and the pictures
     // "robot-final.png" and "robot-clean.png" (600x450, a line drawing).
     static std::string bundleFolder();
+    // The game's own baked bundle (the shipped layouts and pictures).
+    static std::string shippedBundleFolder() { return PLANDREL_BUNDLE_DIR; }
 
     engine::Scene& scene() { return *m_scene; }
     // One frame of 1/60 s: update, then draw.
