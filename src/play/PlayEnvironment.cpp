@@ -22,6 +22,27 @@ std::function<PlaySettings()>& providerStorage()
 } // namespace
 
 const PlayDevice& PlayDevice::current() { return deviceStorage(); }
+
+namespace {
+
+std::function<std::string(const std::string&)>& imageRuleStorage()
+{
+    static std::function<std::string(const std::string&)> rule;
+    return rule;
+}
+
+} // namespace
+
+std::string PlayDevice::imageNameForDevice(const std::string& name)
+{
+    auto& rule = imageRuleStorage();
+    return rule ? rule(name) : name;
+}
+
+void PlayDevice::setImageNameRule(std::function<std::string(const std::string&)> rule)
+{
+    imageRuleStorage() = std::move(rule);
+}
 void PlayDevice::setCurrent(const PlayDevice& device) { deviceStorage() = device; }
 
 PlaySettings PlaySettings::current()
