@@ -48,7 +48,10 @@ void PlayDevice::setCurrent(const PlayDevice& device) { deviceStorage() = device
 PlaySettings PlaySettings::current()
 {
     auto& p = providerStorage();
-    return p ? p() : PlaySettings{};
+    if (p) return p();
+    PlaySettings s;
+    s.rotationKoefficient = PlayDevice::current().tablet ? kTabletRotationKoefficient : kPhoneRotationKoefficient;
+    return s;
 }
 
 void PlaySettings::setProvider(std::function<PlaySettings()> provider) { providerStorage() = std::move(provider); }

@@ -339,3 +339,26 @@ TEST_F(LevelBuild, RealTwoFingerTouchesSpinWithoutTurning)
     float turned = std::remainder(g->rotation2D() - spin, 360.0f);
     EXPECT_NEAR(turned, -0.9f * 180 / kPi, 3.5f);
 }
+
+TEST_F(LevelBuild, NormalLevelsTakeTheInstalledTurnMarker)
+{
+    struct HudMarker final : play::TurnMarker {
+        std::string className() const override { return "HudMarker"; }
+    };
+    GameLevel::setTurnMarkerFactory([] { return std::make_shared<HudMarker>(); });
+    useMode(GameMode::Normal);
+    auto level = build(1);
+    ASSERT_TRUE(level->turnMarker());
+    EXPECT_EQ(level->turnMarker()->className(), "HudMarker");
+    EXPECT_EQ(level->turnMarker()->getPosition(), (engine::Vec2{512, 384}));
+    GameLevel::setTurnMarkerFactory({});
+}
+
+TEST_F(LevelBuild, PhoneRotationFactorByDefault)
+{
+    play::PlayDevice::setCurrent({false, false, false});
+    EXPECT_FLOAT_EQ(play::PlaySettings::current().rotationKoefficient, 0.036f);
+    play::PlayDevice::setCurrent({});
+    EXPECT_FLOAT_EQ(play::PlaySettings::current().rotationKoefficient, 0.02f);
+    EXPECT_FLOAT_EQ(play::PlaySettings::current().rotationSpeed, 1.0f);
+}
