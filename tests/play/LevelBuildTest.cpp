@@ -293,3 +293,72 @@ TEST_F(LevelBuild, PauseStopsTimeAndTurning)
     world->frames(1);
     EXPECT_GT(level->play().playTime(), t);
 }
+
+TEST_F(LevelBuild, DumpShowsTheLevelsStateByItsFieldNames)
+{
+    useMode(GameMode::Pro);
+    auto level = build(3);
+    level->toggleGroupWithID(2);
+    nlohmann::json dump = engine::SceneDump::node(*level);
+    ASSERT_TRUE(dump.contains("state"));
+    const auto& s = dump["state"];
+    EXPECT_EQ(s["state"], 201);
+    EXPECT_EQ(s["gameMode"], 3);
+    EXPECT_EQ(s["currentGroup"], 2);
+    EXPECT_EQ(s["tutorialLevelStep"], 0);
+    EXPECT_EQ(s["fullyShown"], false);
+    EXPECT_EQ(s["playTime"], 0.0);
+}
+
+TEST_F(LevelBuild, RealTwoFingerTouchesSpinWithoutTurning)
+{
+    useMode(GameMode::Advanced);
+    auto level = build(1);
+    level->markAsFullyShown();
+    world->frames(20);
+    ASSERT_TRUE(level->isFullyShown());
+    auto g = level->groupAt(0);
+    engine::Mat4 m = g->currentCalculatedMatrix();
+    float spin = g->rotation2D();
+    // One finger, then a second one later, then the second circles the first.
+    world->down(0, 400, 400);
+    world->frame();
+    world->down(1, 600, 400);
+    world->frame();
+    for (int i = 1; i <= 6; ++i) {
+        float a = 0.15f * static_cast<float>(i);
+        world->move(1, 400 + 200 * std::cos(a), 400 + 200 * std::sin(a));
+        world->frame();
+    }
+    world->up(1, 400 + 200 * std::cos(0.9f), 400 + 200 * std::sin(0.9f));
+    world->up(0, 400, 400);
+    world->frames(90);
+    EXPECT_EQ(g->currentCalculatedMatrix(), m) << "no 3D turn from two fingers";
+    // Six steps of 0.15 rad, each floored to hundredths (0.15 → 0.14 or 0.15):
+    // the picture spins back by about 0.9 rad, clockwise in view space.
+    float turned = std::remainder(g->rotation2D() - spin, 360.0f);
+    EXPECT_NEAR(turned, -0.9f * 180 / kPi, 3.5f);
+}
+
+TEST_F(LevelBuild, NormalLevelsTakeTheInstalledTurnMarker)
+{
+    struct HudMarker final : play::TurnMarker {
+        std::string className() const override { return "HudMarker"; }
+    };
+    GameLevel::setTurnMarkerFactory([] { return std::make_shared<HudMarker>(); });
+    useMode(GameMode::Normal);
+    auto level = build(1);
+    ASSERT_TRUE(level->turnMarker());
+    EXPECT_EQ(level->turnMarker()->className(), "HudMarker");
+    EXPECT_EQ(level->turnMarker()->getPosition(), (engine::Vec2{512, 384}));
+    GameLevel::setTurnMarkerFactory({});
+}
+
+TEST_F(LevelBuild, PhoneRotationFactorByDefault)
+{
+    play::PlayDevice::setCurrent({false, false, false});
+    EXPECT_FLOAT_EQ(play::PlaySettings::current().rotationKoefficient, 0.036f);
+    play::PlayDevice::setCurrent({});
+    EXPECT_FLOAT_EQ(play::PlaySettings::current().rotationKoefficient, 0.02f);
+    EXPECT_FLOAT_EQ(play::PlaySettings::current().rotationSpeed, 1.0f);
+}
