@@ -3,6 +3,7 @@ device variant names and a small process pool."""
 import json
 import os
 import re
+import sys
 from concurrent.futures import ProcessPoolExecutor
 from pathlib import Path
 
@@ -155,3 +156,14 @@ def format_specifiers(s: str):
         conv = {"i": "d", "D": "d", "u": "d", "U": "d"}.get(conv, conv)
         out.append((pos, conv))
     return sorted(out)
+
+
+def register(name: str, globs: dict):
+    """Makes a step module known under its own name, so its functions can be
+    handed to worker processes (the driver loads steps from their files
+    without registering them)."""
+    import types
+    if name not in sys.modules:
+        mod = types.ModuleType(name)
+        mod.__dict__.update(globs)
+        sys.modules[name] = mod
