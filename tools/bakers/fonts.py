@@ -251,7 +251,8 @@ def bake(ctx):
                 if missing:
                     print(f"fonts: {stem}: no glyph for " + " ".join(f"U+{c:04X}" for c in missing))
                 ctx.done(f"font:{stem}", [], recipe)
-    review(ctx)
+    if jobs or not (ctx.build / "review" / "fonts" / "index.html").exists():
+        review(ctx)
 
 
 def review(ctx):
