@@ -1329,7 +1329,7 @@ PAINTERS = {
     "trophies_hud_title_big": lambda c, w, h: _plaque(c, w, h),
     "trophies_hud_title_normal": lambda c, w, h: _plaque(c, w, h),
     "trophies_light_spot": spotlight,
-    "tutorial_arrow": _arrow_white("down"),
+    "tutorial_arrow": _arrow_white("right"),
     "tutorial_arrow_bottom": _arrow_white("down"),
     "tutorial_arrow_top": _arrow_white("up"),
     "tutorial_highlight_black": _fill((0, 0, 0), 0.75),

@@ -37,7 +37,7 @@ SIZES = {
     "options_button_body": (300, 76), "options_button_scroller": (48, 48), "options_rotationspeed": (340, 40),
     "popup_levelcompleted": (600, 300), "popup_levelpackcompleted": (600, 320),
     "result_improved_stamp": (220, 110),
-    "transparent": (300, 420),
+    "transparent": (20, 20),
     "trophies_background_black": (8, 8), "trophies_curtain_left": (560, 768),
     "trophies_curtain_right": (560, 768), "trophies_light_spot": (520, 768),
     "trophies_hud_title_big": (620, 130), "trophies_hud_title_normal": (520, 110),

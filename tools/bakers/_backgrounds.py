@@ -24,7 +24,8 @@ def wood(w, h, seed=3, base=(150, 98, 56), plank=None):
     y = np.arange(h, dtype=np.float32)[:, None]
     x = np.arange(w, dtype=np.float32)[None, :]
     n = _noise(w, h, seed, max(8, w / 24))
-    grain = np.sin((y / max(1, h / 160.0)) + n * 9.0 + np.sin(x / (w / 3.0)) * 1.5)
+    fine = _noise(w, h, seed + 7, max(2, w / 300)) - 0.5
+    grain = np.sin((y / max(1, h / 220.0)) + n * 3.2 + np.sin(x / (w / 2.5)) * 0.8) + fine * 0.6
     tone = 0.86 + 0.08 * grain + 0.10 * (n - 0.5)
     rows = (y // plank).astype(np.int32)
     rnd = np.random.default_rng(seed + 1)
@@ -143,6 +144,28 @@ def paint(name, w, h):
         c.restore()
     elif name == "background_architect":
         _drafting_paper(c, 0, 0, w, h, u)
+    elif name == "moregames_promotion":
+        # the fallback page's poster for our next game, pinned to the desk
+        c.save()
+        c.translate(w / 2, h * 0.47)
+        c.rotate(0.02)
+        pw, ph = w * 0.62, h * 0.72
+        _art.paper(c, -pw / 2, -ph / 2, pw, ph, r=12 * u)
+        c.save()
+        c.translate(-pw * 0.42, -ph * 0.40)
+        _art.logo(c, pw * 0.84, ph * 0.36)
+        c.restore()
+        rnd = random.Random(5)
+        c.set_line_width(3 * u)
+        c.set_line_cap(cairo.LINE_CAP_ROUND)
+        for i in range(9):
+            c.set_source_rgba(*_art.INK, 0.75)
+            x0, y0 = rnd.uniform(-0.35, 0.35) * pw, rnd.uniform(0.02, 0.38) * ph
+            c.move_to(x0, y0)
+            c.line_to(x0 + rnd.uniform(-0.15, 0.15) * pw, y0 + rnd.uniform(-0.1, 0.1) * ph)
+            c.stroke()
+        _art.text(c, "Plandrel 3D HD", 0, ph * 0.43, 30 * u, col=_art.RED)
+        c.restore()
     _vignette(c, w, h, 0.35)
     return _from_surface(surf)
 
