@@ -1,8 +1,11 @@
 # One static library per layer, from every .cpp under src/<layer>/.
-# plandrel_layer(NAME layer [DEPS libs...] [PKG pkg-config-modules...])
+# plandrel_layer(NAME layer [DEPS libs...] [PKG pkg-config-modules...] [EXCLUDE subfolders...])
 function(plandrel_layer)
-  cmake_parse_arguments(L "" "NAME" "DEPS;PKG" ${ARGN})
+  cmake_parse_arguments(L "" "NAME" "DEPS;PKG;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(_dir ${L_EXCLUDE})
+    list(FILTER _srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/")
+  endforeach()
   set(_target plandrel_${L_NAME})
   if(_srcs)
     add_library(${_target} STATIC ${_srcs})

@@ -1,0 +1,29 @@
+// A layer filled with one flat colour (backgrounds, the black of a fade).
+#pragma once
+
+#include "engine/Layer.h"
+#include "engine/Renderer.h"
+
+namespace engine {
+
+class LayerColor;
+using LayerColorRef = std::shared_ptr<LayerColor>;
+
+class LayerColor : public Layer {
+public:
+    // Window-sized unless a size is given.
+    static LayerColorRef create(Color4B color);
+    static LayerColorRef create(Color4B color, float width, float height);
+    explicit LayerColor(Color4B color);
+
+    BlendFunc getBlendFunc() const { return m_blend; }
+    void setBlendFunc(BlendFunc blend) { m_blend = blend; }
+
+    void draw(Renderer& renderer, const Mat4& modelView) override;
+    std::string className() const override { return "LayerColor"; }
+
+private:
+    BlendFunc m_blend = kBlendStraightAlpha;
+};
+
+} // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/Scene.h"
+
+#include "engine/Director.h"
+
+namespace engine {
+
+SceneRef Scene::create() { return std::make_shared<Scene>(); }
+
+Scene::Scene()
+{
+    ignoreAnchorPointForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Director::shared().getWinSize());
+}
+
+} // namespace engine

@@ -1,0 +1,240 @@
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::mutex g_mutex;
+std::optional<fs::path> g_documents;
+std::optional<fs::path> g_bundle;
+std::function<bool(const fs::path&)> g_failBeforeRename;
+
+std::string errnoText(const std::string& what, const fs::path& path)
+{
+    return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+fs::path executableFolder()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path(ec) : exe.parent_path();
+}
+
+class FileDescriptor final {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() { if (m_fd >= 0) ::close(m_fd); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    int release() { int fd = m_fd; m_fd = -1; return fd; }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string temporarySuffix()
+{
+    static std::mutex mutex;
+    static std::mt19937_64 random{std::random_device{}()};
+    std::lock_guard lock(mutex);
+    return ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000000ull);
+}
+
+} // namespace
+
+fs::path Files::defaultDocumentsFolder()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / kDataFolderName;
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : "/tmp") / ".local" / "share" / kDataFolderName;
+}
+
+fs::path Files::documentsFolder()
+{
+    std::lock_guard lock(g_mutex);
+    if (!g_documents) g_documents = defaultDocumentsFolder();
+    return *g_documents;
+}
+
+void Files::setDocumentsFolder(Path folder)
+{
+    std::lock_guard lock(g_mutex);
+    g_documents = std::move(folder);
+}
+
+fs::path Files::documentsPath(const std::string& name)
+{
+    return documentsFolder() / name;
+}
+
+fs::path Files::bundleFolder()
+{
+    std::lock_guard lock(g_mutex);
+    if (!g_bundle) g_bundle = executableFolder() / kBundleFolderName;
+    return *g_bundle;
+}
+
+void Files::setBundleFolder(Path folder)
+{
+    std::lock_guard lock(g_mutex);
+    g_bundle = std::move(folder);
+}
+
+fs::path Files::bundlePath(const std::string& name)
+{
+    return bundleFolder() / name;
+}
+
+std::optional<fs::path> Files::resolveBundlePath(const std::string& name)
+{
+    if (name.empty()) return std::nullopt;
+    fs::path path = bundlePath(name);
+    if (!fs::is_regular_file(path)) return std::nullopt;
+    return path;
+}
+
+bool Files::exists(const Path& path)
+{
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool Files::isDirectory(const Path& path)
+{
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+Status Files::createDirectory(const Path& path, bool createIntermediate)
+{
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return Status::success();
+    if (createIntermediate)
+        fs::create_directories(path, ec);
+    else
+        fs::create_directory(path, ec);
+    if (ec) return Status::failure("cannot create folder " + path.string() + ": " + ec.message());
+    return Status::success();
+}
+
+std::vector<std::string> Files::listDirectory(const Path& path)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Status Files::remove(const Path& path)
+{
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return Status::failure("no such file: " + path.string());
+    fs::remove_all(path, ec);
+    if (ec) return Status::failure("cannot remove " + path.string() + ": " + ec.message());
+    return Status::success();
+}
+
+std::optional<Date> Files::creationDate(const Path& path)
+{
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) != 0) return std::nullopt;
+    const auto& stamp = (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
+    return Date::fromUnixSeconds(static_cast<double>(stamp.tv_sec) + stamp.tv_nsec / 1e9);
+}
+
+Result<Files::Bytes> Files::readFile(const Path& path, std::size_t maxBytes)
+{
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return Result<Bytes>::failure(errnoText("cannot open", path));
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return Result<Bytes>::failure(errnoText("cannot read", path));
+    if (!S_ISREG(info.st_mode)) return Result<Bytes>::failure("not a file: " + path.string());
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
+        return Result<Bytes>::failure("file too large: " + path.string());
+    Bytes bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Result<Bytes>::failure(errnoText("cannot read", path));
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
+            return Result<Bytes>::failure("file too large: " + path.string());
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    return Result<Bytes>::success(std::move(bytes));
+}
+
+Status Files::writeFileAtomically(const Path& path, std::span<const std::uint8_t> bytes)
+{
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const fs::path temporary = folder / ("." + path.filename().string() + temporarySuffix());
+
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (fd.get() < 0) return Status::failure(errnoText("cannot create", temporary));
+    auto discard = [&](std::string error) {
+        ::unlink(temporary.c_str());
+        return Status::failure(std::move(error));
+    };
+    if (!writeAll(fd.get(), bytes.data(), bytes.size())) return discard(errnoText("cannot write", temporary));
+    if (::fsync(fd.get()) != 0) return discard(errnoText("cannot flush", temporary));
+    if (::close(fd.release()) != 0) return discard(errnoText("cannot close", temporary));
+
+    std::function<bool(const fs::path&)> hook;
+    {
+        std::lock_guard lock(g_mutex);
+        hook = g_failBeforeRename;
+    }
+    if (hook && hook(path)) return discard("write of " + path.string() + " interrupted before the rename");
+
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return discard(errnoText("cannot replace", path));
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());  // the rename itself reaches the disk
+    return Status::success();
+}
+
+Status Files::writeFileAtomically(const Path& path, const std::string& text)
+{
+    return writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void Files::setFailBeforeRenameHookForTesting(std::function<bool(const Path&)> hook)
+{
+    std::lock_guard lock(g_mutex);
+    g_failBeforeRename = std::move(hook);
+}
+
+} // namespace platform

@@ -1,0 +1,79 @@
+"""Drawing one level's pictures: the stamp is laid on a light canvas, the
+game's line-art filter finds its lines, and the lines become the level's
+"clean" picture; "final" adds a faint fill of the shape so the eye finds the
+whole figure sooner."""
+import os
+import subprocess
+import tempfile
+from pathlib import Path
+
+import numpy as np
+from PIL import Image, ImageFilter
+
+# The drawing fills at most this share of the picture, like a photo fitted by
+# the editor, so the pieces have room to float around it.
+FIT = 0.8
+LINE_GAIN = 1.7         # edges are faint on flat clip art; strengthen them
+FILL_ALPHA = (0.10, 0.16)  # the final picture's fill: base, plus darker parts
+RADIUS = 1.5            # edge radius at 1024 x 768
+
+
+def render_stamp(source, box):
+    """The stamp as RGBA fitted into `box`, smoothly enlarged if it is small."""
+    source = Path(source)
+    if source.suffix == ".svg":
+        with tempfile.NamedTemporaryFile(suffix=".png") as tmp:
+            subprocess.run(["rsvg-convert", "-a", "-w", str(box[0]), "-h", str(box[1]),
+                            "-o", tmp.name, str(source)], check=True)
+            img = Image.open(tmp.name).convert("RGBA")
+            img.load()
+    else:
+        img = Image.open(source).convert("RGBA")
+    bbox = img.getchannel("A").point(lambda a: 255 if a > 8 else 0).getbbox()
+    if bbox:
+        img = img.crop(bbox)
+    scale = min(box[0] / img.width, box[1] / img.height)
+    size = (max(1, round(img.width * scale)), max(1, round(img.height * scale)))
+    img = img.resize(size, Image.LANCZOS)
+    if scale > 1.6 and source.suffix != ".svg":
+        # Enlarged pixel art: smooth the blocks before the edges are found.
+        rgb = img.convert("RGB").filter(ImageFilter.MedianFilter(5))
+        alpha = img.getchannel("A").filter(ImageFilter.GaussianBlur(scale * 0.4))
+        alpha = alpha.point(lambda a: 0 if a < 96 else (255 if a > 160 else (a - 96) * 4))
+        img = Image.merge("RGBA", (*rgb.split(), alpha))
+    return img
+
+
+def draw_level(job):
+    """job: source, outputs {final, clean, final_hd, clean_hd}, tool."""
+    results = {}
+    for scale, keys in ((1, ("final", "clean")), (2, ("final_hd", "clean_hd"))):
+        width, height = 1024 * scale, 768 * scale
+        stamp = render_stamp(job["source"], (int(width * FIT), int(height * FIT)))
+        canvas = Image.new("RGBA", (width, height), (255, 255, 255, 255))
+        at = ((width - stamp.width) // 2, (height - stamp.height) // 2)
+        canvas.alpha_composite(stamp, at)
+        with tempfile.TemporaryDirectory() as tmp:
+            src, dst = Path(tmp) / "canvas.png", Path(tmp) / "lines.png"
+            canvas.save(src, compress_level=1)
+            subprocess.run([job["tool"], str(src), str(dst), "--radius", str(RADIUS * scale)],
+                           check=True, env=dict(os.environ, MAGICK_THREAD_LIMIT="1"))
+            lines = np.asarray(Image.open(dst))[..., 3].astype(np.float32) / 255.0
+
+        # Only the figure's own lines: the silhouette, grown a little.
+        shape = Image.new("L", (width, height), 0)
+        shape.paste(stamp.getchannel("A"), at)
+        grown = np.asarray(shape.filter(ImageFilter.MaxFilter(5 * scale + (scale % 2 == 0)))) / 255.0
+        clean = np.clip(lines * LINE_GAIN, 0, 1) * (grown > 0.02)
+
+        fill = np.asarray(shape, np.float32) / 255.0
+        grey = np.asarray(canvas.convert("L"), np.float32) / 255.0
+        fill_alpha = fill * (FILL_ALPHA[0] + FILL_ALPHA[1] * (1.0 - grey))
+        final = np.maximum(clean, fill_alpha)
+
+        for key, alpha in zip(keys, (final, clean)):
+            out = np.full((height, width, 4), 255, np.uint8)
+            out[..., 3] = np.round(alpha * 255).astype(np.uint8)
+            Image.fromarray(out, "RGBA").save(job["outputs"][key], optimize=False, compress_level=6)
+            results[key] = str(job["outputs"][key])
+    return results
