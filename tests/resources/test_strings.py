@@ -1,5 +1,6 @@
 """The seven string tables hold every key the game uses, with the same
 format specifiers as the English text, and texts that fit."""
+import json
 import re
 import sys
 import unittest
@@ -45,9 +46,13 @@ def specifiers(s):
 
 
 def catalogue_keys():
+    """What the level catalogue looks up: its key list, else each pack's title key."""
     path = ASSETS / "strings" / "catalogue-keys.txt"
     if not path.is_file():
-        return []
+        packs = ASSETS / "levels" / "packs.json"
+        if not packs.is_file():
+            return []
+        return [f"levelpack_title_{p['theme']}" for p in json.loads(packs.read_text())["packs"]]
     return [l.split("#")[0].split()[0].strip('"') for l in path.read_text().splitlines()
             if l.split("#")[0].strip()]
 

@@ -12,11 +12,17 @@ STEP = "strings"
 
 
 def catalogue_keys(assets: Path):
-    """Keys the level catalogue asks for (pack titles and the like), one a
-    line; '#' starts a comment, anything after the key is ignored."""
+    """Keys the level catalogue asks for (pack titles and the like): the
+    list in catalogue-keys.txt (one a line; '#' starts a comment, anything
+    after the key is ignored), else the title key of every pack in the
+    catalogue source."""
     path = assets / "strings" / "catalogue-keys.txt"
     if not path.is_file():
-        return []
+        packs = assets / "levels" / "packs.json"
+        if not packs.is_file():
+            return []
+        import json
+        return [f"levelpack_title_{p['theme']}" for p in json.loads(packs.read_text())["packs"]]
     keys = []
     for raw in path.read_text(encoding="utf-8").splitlines():
         raw = raw.split("#", 1)[0].strip()
@@ -55,6 +61,7 @@ def check_tables(assets: Path):
 def bake(ctx):
     sources = [ctx.assets / "strings" / f"{c}.strings" for c in _res.LANGUAGES]
     sources += [ctx.assets / "manifest" / "keys.json", ctx.assets / "strings" / "catalogue-keys.txt",
+                ctx.assets / "levels" / "packs.json",
                 Path(__file__), Path(_res.__file__)]
     outs = [ctx.out / f"{c}.lproj" / "Localizable.strings" for c in _res.LANGUAGES]
     if not ctx.stale("strings", outs, sources):
