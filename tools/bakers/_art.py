@@ -1050,6 +1050,14 @@ def _bar(c, w, h, full):
 
 def _card(c, w, h, title=None, col=PAPER):
     paper(c, 0, 0, w, h, r=min(w, h) * 0.05, col=col)
+    # the title band, as on the pack cards
+    c.save()
+    rrect(c, w * 0.012, h * 0.012, w * 0.976, h * 0.976, min(w, h) * 0.05)
+    c.clip()
+    c.rectangle(0, 0, w, h * 0.185)
+    c.set_source(vgrad(0, h * 0.185, KRAFT, KRAFT_DARK))
+    c.fill()
+    c.restore()
     if title:
         fit_text(c, title, w / 2, h * 0.5, w * 0.8, h * 0.14, col=INK)
 
