@@ -1412,11 +1412,12 @@ def _mode_card(c, w, h, i):
 
 
 def _mode_icon(c, w, h, stars):
-    s = min(w, h) / 2
-    for i in range(stars):
+    # two stars side by side, three in a small pyramid
+    s = min(w, h) * (0.5 if stars == 2 else 0.44)
+    spots = {2: [(-0.5, 0), (0.5, 0)], 3: [(-0.55, 0.32), (0.55, 0.32), (0, -0.42)]}[stars]
+    for dx, dy in spots:
         c.save()
-        a = -math.pi / 2 + (i - (stars - 1) / 2) * 0.7
-        c.translate(w / 2 + math.cos(a) * s * 0.6 - s / 2, h / 2 + math.sin(a) * s * 0.6 - s / 2 + s * 0.3)
+        c.translate(w / 2 + dx * s - s / 2, h / 2 + dy * s - s / 2)
         c.scale(s, s)
         icon(c, "star")
         c.restore()

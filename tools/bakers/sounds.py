@@ -49,8 +49,10 @@ def make(name, out_mp3: Path):
             subprocess.run(["sox", "-R"] + _SYNTH + [str(raw)] + recipe["synth"], check=True,
                            capture_output=True)
         else:
+            # trim the recording's silent tail so the effect ends when it is heard
             subprocess.run(["sox", "-R", recipe["file"], "-b", "16", "-r", str(RATE), str(raw),
-                            "gain", "-n", "-3"], check=True, capture_output=True)
+                            "reverse", "silence", "1", "0.01", "-55d", "reverse", "gain", "-n", "-3"],
+                           check=True, capture_output=True)
         subprocess.run(["lame", "--quiet", "-V", "2", str(raw), str(tmp / "out.mp3")], check=True)
         shutil.copyfile(tmp / "out.mp3", out_mp3.with_suffix(".tmp"))
         out_mp3.with_suffix(".tmp").replace(out_mp3)
