@@ -59,6 +59,21 @@ Director::~Director()
     m_waitingScene.reset();
     m_nextScene.reset();
     m_runningScene.reset();
+    m_notificationNode.reset();
+}
+
+void Director::setNotificationNode(const NodeRef& node)
+{
+    if (node == m_notificationNode) return;
+    if (m_notificationNode) {
+        if (m_notificationNode->isRunning()) m_notificationNode->onExit();
+        m_notificationNode->cleanup();
+    }
+    m_notificationNode = node;
+    if (m_notificationNode) {
+        m_notificationNode->onEnter();
+        m_notificationNode->onEnterTransitionDidFinish();
+    }
 }
 
 // ---- scenes ----
@@ -175,6 +190,7 @@ void Director::drawScene(Renderer& renderer)
     renderer.beginFrame(m_clearColor);
     renderer.setProjection(projectionMatrix());
     if (m_runningScene) m_runningScene->visit(renderer, viewMatrix());
+    if (m_notificationNode) m_notificationNode->visit(renderer, viewMatrix());
     renderer.endFrame();
 }
 

@@ -14,11 +14,13 @@ namespace engine {
 
 class ActionManager;
 class Renderer;
+class Node;
 class Scene;
 class Scheduler;
 class TouchDispatcher;
 class TransitionFade;
 using SceneRef = std::shared_ptr<Scene>;
+using NodeRef = std::shared_ptr<Node>;
 
 // The frame rate the game is made for.
 constexpr float kFrameStep = 1.0f / 60.0f;
@@ -118,6 +120,11 @@ public:
     Color4F getClearColor() const { return m_clearColor; }
     void setClearColor(Color4F c) { m_clearColor = c; }
 
+    // A node drawn above every scene and kept across scene changes (alerts,
+    // banners). It is on the stage while set.
+    void setNotificationNode(const NodeRef& node);
+    const NodeRef& getNotificationNode() const { return m_notificationNode; }
+
     Scheduler& getScheduler() { return *m_scheduler; }
     ActionManager& getActionManager() { return *m_actionManager; }
     TouchDispatcher& getTouchDispatcher() { return *m_touchDispatcher; }
@@ -133,6 +140,7 @@ private:
     std::unique_ptr<TouchDispatcher> m_touchDispatcher;
 
     SceneRef m_runningScene;
+    NodeRef m_notificationNode;
     SceneRef m_nextScene;
     SceneRef m_waitingScene;
     bool m_waitingFades = true;

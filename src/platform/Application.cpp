@@ -9,6 +9,8 @@
 #include "engine/Scene.h"
 #include "engine/SceneDump.h"
 #include "engine/TouchDispatcher.h"
+#include "platform/AlertCenter.h"
+#include "platform/AudioEngine.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/ScriptCommand.h"
@@ -165,6 +167,7 @@ private:
 Application::Application(HostConfig config) : m_config(std::move(config))
 {
     g_current = this;
+    m_modal = &AlertCenter::shared();
 }
 
 Application::~Application()
@@ -243,6 +246,8 @@ int Application::run(ApplicationDelegate& delegate)
 void Application::frame()
 {
     MainQueue::shared().drain();
+    // Keeps the music stream fed and frees finished effects.
+    AudioEngine::shared().update();
     auto& director = engine::Director::shared();
     if (m_view) m_view->beginFrame();
     // Headless frames are not drawn: nothing looks at them until a screenshot.

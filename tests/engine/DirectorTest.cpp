@@ -282,3 +282,30 @@ TEST_F(DirectorTest, DumpListsTheTreeWithWorldMatrices)
 }
 
 } // namespace
+
+TEST_F(DirectorTest, NotificationNodeDrawsAboveEverySceneAndOutlivesSceneChanges)
+{
+    director().runWithScene(scene("A"));
+    frames(1);
+    auto overlay = LayerColor::create({1, 2, 3, 255}, 5, 5);
+    int updates = 0;
+    overlay->schedule("count", [&](float) { ++updates; });
+    director().setNotificationNode(overlay);
+    EXPECT_TRUE(overlay->isRunning());
+
+    director().getRunningScene()->addChild(LayerColor::create({9, 9, 9, 255}, 5, 5));
+    director().replaceScene(scene("B"));
+    frames(31);
+    EXPECT_EQ(director().runningSceneClassName(), "LoggedB");
+    EXPECT_TRUE(overlay->isRunning()) << "a scene change leaves the overlay on the stage";
+    EXPECT_EQ(updates, 31);
+
+    director().getRunningScene()->addChild(LayerColor::create({9, 9, 9, 255}, 5, 5));
+    NullRenderer r;
+    director().drawScene(r);
+    ASSERT_EQ(r.drawCalls().size(), 2u);
+    EXPECT_EQ(r.drawCalls().back().quads[0].bl.color, (Color4B{1, 2, 3, 255})) << "drawn last, so on top";
+
+    director().setNotificationNode(nullptr);
+    EXPECT_FALSE(overlay->isRunning());
+}
