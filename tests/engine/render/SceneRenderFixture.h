@@ -30,6 +30,8 @@ protected:
     {
         m_scene.reset();
         engine::Director::resetShared();
+        view().renderer().setContentScale(1);
+        engine::FileUtils::shared().setContentScale(1);
         engine::BMFont::purgeCachedFonts();
         engine::SpriteFrameCache::shared().removeSpriteFrames();
         engine::TextureCache::shared().removeAllTextures();
