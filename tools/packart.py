@@ -37,7 +37,7 @@ def wood(size, rng, base=(118, 74, 42)):
 
 def paper(size, colour, rng):
     w, h = size
-    fibre = _noise((h, w), rng, 2) * 0.5 + _noise((h, w), rng, 24) * 0.5
+    fibre = _noise((h, w), rng, 6) * 0.5 + _noise((h, w), rng, 40) * 0.5
     rgb = np.array(colour, np.float32)[None, None, :] * (0.94 + 0.08 * fibre[..., None])
     return Image.fromarray(np.clip(rgb, 0, 255).astype(np.uint8), "RGB")
 
