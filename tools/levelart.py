@@ -14,7 +14,7 @@ from PIL import Image, ImageFilter
 # the editor, so the pieces have room to float around it.
 FIT = 0.8
 LINE_GAIN = 1.7         # edges are faint on flat clip art; strengthen them
-FILL_ALPHA = (0.10, 0.16)  # the final picture's fill: base, plus darker parts
+FILL_ALPHA = (0.05, 0.02)  # the final picture's fill: base, plus darker parts; faint, as overlapping pieces add it up
 RADIUS = 1.5            # edge radius at 1024 x 768
 
 
