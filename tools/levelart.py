@@ -16,6 +16,7 @@ FIT = 0.8
 LINE_GAIN = 1.7         # edges are faint on flat clip art; strengthen them
 FILL_ALPHA = (0.05, 0.02)  # the final picture's fill: base, plus darker parts; faint, as overlapping pieces add it up
 RADIUS = 1.5            # edge radius at 1024 x 768
+PHOTO_TONES = 12        # tones a raster stamp is flattened to before its edges are found
 
 
 def render_stamp(source, box):
@@ -41,6 +42,11 @@ def render_stamp(source, box):
         alpha = img.getchannel("A").filter(ImageFilter.GaussianBlur(scale * 0.4))
         alpha = alpha.point(lambda a: 0 if a < 96 else (255 if a > 160 else (a - 96) * 4))
         img = Image.merge("RGBA", (*rgb.split(), alpha))
+    if source.suffix != ".svg":
+        # Photographs and painted clip art: flatten the texture into a few
+        # tones first, so the edges follow shapes rather than grain.
+        rgb = img.convert("RGB").filter(ImageFilter.MedianFilter(7)).quantize(PHOTO_TONES).convert("RGB")
+        img = Image.merge("RGBA", (*rgb.split(), img.getchannel("A")))
     return img
 
 
