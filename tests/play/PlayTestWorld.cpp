@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <unistd.h>
 
 namespace playtest {
 
@@ -36,7 +37,9 @@ engine::Image drawPicture(engine::Color4B ink)
 std::string PlayTestWorld::bundleFolder()
 {
     static std::string folder = [] {
-        fs::path dir = fs::path(PLANDREL_BINARY_DIR) / "test-data" / "play-bundle";
+        // One folder per test process: CTest runs tests side by side, and a
+        // layout being rewritten by one must never be read half-done by another.
+        fs::path dir = fs::path(PLANDREL_BINARY_DIR) / "test-data" / ("play-bundle-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         fs::path src = fs::path(PLANDREL_SOURCE_DIR) / "tests" / "play" / "data";
         for (int n = 1; n <= 5; ++n) {
