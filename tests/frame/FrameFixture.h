@@ -7,6 +7,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TouchDispatcher.h"
 #include "engine/TextureCache.h"
 #include "fakes/CallLog.h"
 #include "fakes/RecordingAnalyticsClient.h"
@@ -88,12 +89,26 @@ protected:
         platform::DeviceProfile::setCurrent(*profile);
         engine::Director::shared().setWinSize(profile->screenSize());
         engine::Director::shared().setContentScaleFactor(profile->contentScale());
+        engine::Director::shared().getTouchDispatcher().setViewHeight(profile->screenSize().height);
         engine::FileUtils::shared().setContentScale(profile->contentScale());
     }
 
     void frames(int n)
     {
         for (int i = 0; i < n; ++i) engine::Director::shared().step(engine::kFrameStep);
+    }
+
+    // A touch at a window point with the origin at the bottom-left.
+    void touch(engine::TouchPhase phase, engine::Vec2 glPoint, int id = 0)
+    {
+        auto& dispatcher = engine::Director::shared().getTouchDispatcher();
+        engine::Vec2 view{glPoint.x, dispatcher.getViewHeight() - glPoint.y};
+        switch (phase) {
+        case engine::TouchPhase::Began: dispatcher.touchesBegan({{id, view}}); break;
+        case engine::TouchPhase::Moved: dispatcher.touchesMoved({{id, view}}); break;
+        case engine::TouchPhase::Ended: dispatcher.touchesEnded({{id, view}}); break;
+        case engine::TouchPhase::Cancelled: dispatcher.touchesCancelled({id}); break;
+        }
     }
 
     void writeText(const std::string& name, const std::string& text) const
