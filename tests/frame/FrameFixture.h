@@ -18,6 +18,7 @@
 #include "frame/Options.h"
 #include "frame/PDHelper.h"
 #include "frame/PDUserInterfaceHelper.h"
+#include "platform/AlertCenter.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Files.h"
 
@@ -60,7 +61,7 @@ protected:
         LoadingScene::unregisterAllTargetScenes();
         AppDelegateHooks::shared() = AppDelegateHooks{};
         Options::setSettingsAccess(nullptr);
-        PDHelper::setAlertPresenter({});
+        platform::AlertCenter::shared().reset();
         analytics = &fakes::RecordingAnalyticsClient::install();
         audio = fakes::RecordingAudioEngine::install();
         fakes::callLog().clear();
@@ -76,6 +77,7 @@ protected:
         AppDelegateHooks::shared() = AppDelegateHooks{};
         Options::setSettingsAccess(nullptr);
         LocalizationHelper::reset();
+        platform::AlertCenter::shared().reset();
         platform::AudioEngine::setShared(nullptr);
         platform::AnalyticsClient::setShared(nullptr);
         std::filesystem::remove_all(root);

@@ -143,18 +143,33 @@ TEST_F(PDHelperTest, ActionsRunAndStopDepthFirstOnEveryNode)
     root->onExit();
 }
 
-TEST_F(PDHelperTest, AlertsGoToThePresenterWithTheirButtonsAndTag)
+namespace {
+class PressRecorder final : public platform::AlertViewDelegate {
+public:
+    int tag = -1, button = -1;
+    void clickedButtonAtIndex(platform::AlertView& alert, int index) override
+    {
+        tag = alert.tag();
+        button = index;
+    }
+};
+} // namespace
+
+TEST_F(PDHelperTest, AlertsShowTheirButtonsCancelFirstAndTellTheDelegate)
 {
-    std::vector<PDHelper::AlertRequest> shown;
-    PDHelper::setAlertPresenter([&](const PDHelper::AlertRequest& r) { shown.push_back(r); });
+    auto& alerts = platform::AlertCenter::shared();
     PDHelper::showAlertMessageWithTitle("Title", "Message", "OK");
-    int pressed = -1;
-    PDHelper::showAlertMessageWithTitle("T2", "M2", "No", "Yes", 7, [&](int tag, int button) { pressed = tag * 10 + button; });
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].cancelButton, "OK");
-    EXPECT_FALSE(shown[0].otherButton);
-    EXPECT_EQ(*shown[1].otherButton, "Yes");
-    EXPECT_EQ(shown[1].tag, 7);
-    shown[1].onButton(shown[1].tag, 1);
-    EXPECT_EQ(pressed, 71);
+    ASSERT_EQ(alerts.count(), 1u);
+    EXPECT_EQ(alerts.frontAlert()->buttonTitles(), std::vector<std::string>{"OK"});
+    EXPECT_EQ(alerts.frontAlert()->cancelButtonIndex(), 0);
+    ASSERT_TRUE(alerts.pressAlertButton(0));
+    frames(1);
+    auto recorder = std::make_shared<PressRecorder>();
+    PDHelper::showAlertMessageWithTitle("T2", "M2", "No", "Yes", 7, recorder);
+    ASSERT_TRUE(alerts.frontAlert());
+    EXPECT_EQ(alerts.frontAlert()->title(), "T2");
+    EXPECT_EQ(alerts.frontAlert()->buttonTitles(), (std::vector<std::string>{"No", "Yes"}));
+    ASSERT_TRUE(alerts.pressAlertButton(1));
+    EXPECT_EQ(recorder->tag, 7);
+    EXPECT_EQ(recorder->button, 1);
 }
