@@ -362,3 +362,32 @@ TEST_F(LevelBuild, PhoneRotationFactorByDefault)
     EXPECT_FLOAT_EQ(play::PlaySettings::current().rotationKoefficient, 0.02f);
     EXPECT_FLOAT_EQ(play::PlaySettings::current().rotationSpeed, 1.0f);
 }
+
+TEST_F(LevelBuild, HintSolvesTheLevelAndScoresAs180Seconds)
+{
+    struct Case {
+        GameMode mode;
+        int groups;
+        int score;
+    };
+    for (Case c : {Case{GameMode::Normal, 1, 1900}, Case{GameMode::Advanced, 1, 2850}, Case{GameMode::Pro, 3, 3800}}) {
+        useMode(c.mode);
+        auto level = build(c.groups);
+        level->markAsFullyShown();
+        world->frames(30);
+        ASSERT_TRUE(level->isFullyShown());
+        level->showHint();
+        EXPECT_TRUE(level->isInHintMode());
+        // The groups reach the solved pose by 1.1 s (inside the tolerance a
+        // little earlier), then more than 1.0 s held: never within the first
+        // second, always by 1.1 s + 1.0 s and a frame or two.
+        world->frames(60);
+        EXPECT_FALSE(level->isCompleted());
+        world->frames(68);
+        EXPECT_TRUE(level->isCompleted());
+        EXPECT_TRUE(level->cheatUsed());
+        EXPECT_EQ(level->getStarsCount(), 1);
+        EXPECT_EQ(level->getScores(), c.score);
+        world->scene().removeChild(level.get());
+    }
+}
