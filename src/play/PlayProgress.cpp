@@ -1,5 +1,7 @@
 #include "play/PlayProgress.h"
 
+#include "frame/LocalizationHelper.h"
+#include "play/GameLevel.h"
 #include "progress/GameData.h"
 #include "progress/GameState.h"
 
@@ -52,9 +54,23 @@ PlaySettings PlayProgress::settingsFromGameState()
     return s;
 }
 
+GameLevel::LogDetails PlayProgress::logDetailsFor(const GameLevel& level)
+{
+    GameLevel::LogDetails d;
+    int pack = static_cast<int>(level.levelPackID());
+    if (auto record = progress::GameData::getLevelsPacksByID(pack))
+        d.levelpackName = LocalizationHelper::localizeString(record->title(), "en");
+    if (auto state = progress::GameData::getGameState()) {
+        d.alreadyPlayed = state->getScoreForLevelWithID(static_cast<int>(level.levelID()), pack - 1) != 0;
+        d.hintsLeft = static_cast<int>(state->hintsLeft());
+    }
+    return d;
+}
+
 void PlayProgress::install()
 {
     PlaySettings::setProvider([] { return settingsFromGameState(); });
+    GameLevel::setLogDetailsProvider([](const GameLevel& level) { return logDetailsFor(level); });
 }
 
 } // namespace play

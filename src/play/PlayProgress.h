@@ -3,6 +3,7 @@
 // and the player's settings from the game state.
 #pragma once
 
+#include "play/GameLevel.h"
 #include "play/PlaySettings.h"
 #include "play/SavedPlay.h"
 #include "progress/LevelProgress.h"
@@ -21,7 +22,10 @@ public:
     static progress::PlandrelStateList toPlandrelStates(const std::vector<SavedGroupState>& groups);
     // Mode, rotation factor and speed from the live game state.
     static PlaySettings settingsFromGameState();
-    // Makes levels read their settings from the live game state.
+    // What the level's analytics events name: the pack's English title,
+    // whether the level has a score, the hints left.
+    static GameLevel::LogDetails logDetailsFor(const GameLevel& level);
+    // Makes levels read their settings and event details from the live game state.
     static void install();
 };
 

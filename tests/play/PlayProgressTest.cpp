@@ -3,6 +3,7 @@
 #include "PlayRobot.h"
 #include "PlayTestWorld.h"
 
+#include "frame/LocalizationHelper.h"
 #include "play/GameLevel.h"
 #include "play/PlayProgress.h"
 #include "play/PlaySettings.h"
@@ -36,6 +37,7 @@ protected:
     {
         play::PlaySettings::setProvider({});
         progress::GameData::setGameState(nullptr);
+        progress::GameData::setLevelPacks({});
     }
 
     std::unique_ptr<PlayTestWorld> world;
@@ -119,4 +121,24 @@ TEST_F(PlayProgressTest, AMissingEntryInTheRecordStartsAtRandom)
     EXPECT_FLOAT_EQ(again->play().playTime(), 5);
     EXPECT_NE(again->groupAt(0)->currentCalculatedMatrix(), first->groupAt(0)->currentCalculatedMatrix());
     EXPECT_FALSE(again->groupAt(1)->piecesIDs().empty());
+}
+
+TEST_F(PlayProgressTest, EventDetailsComeFromTheGameState)
+{
+    progress::GameData::setLevelPacks(progress::GameData::readLevelPacks(
+        std::string(PlayTestWorld::shippedBundleFolder()) + "/" + progress::GameData::kCatalogueFileName));
+    state = progress::GameState::defaultGameState(progress::GameData::getLevelPacks());
+    LocalizationHelper::setBundlePath(PlayTestWorld::shippedBundleFolder());
+    progress::GameData::setGameState(state);
+    ASSERT_TRUE(progress::GameData::getLevelsPacksByID(1));
+    state->addHints(3);
+    auto level = GameLevel::levelWithData(kShippedLevel, 1, {}, false, {}, false, 0, nullptr);
+    level->setLevelPackID(1);
+    level->setLevelID(0);
+    auto d = play::PlayProgress::logDetailsFor(*level);
+    EXPECT_EQ(d.hintsLeft, static_cast<int>(state->hintsLeft()));
+    EXPECT_FALSE(d.alreadyPlayed);
+    state->setScore(1234, 9.5f, 0, 0);
+    EXPECT_TRUE(play::PlayProgress::logDetailsFor(*level).alreadyPlayed);
+    EXPECT_FALSE(d.levelpackName.empty());
 }
