@@ -60,6 +60,7 @@ float PlayRandom::uniform()
 
 } // namespace play
 
+#include "platform/AudioEngine.h"
 #include "play/PlaySounds.h"
 
 namespace play {
@@ -78,7 +79,10 @@ void PlaySounds::setPlayer(Player player) { playerStorage() = std::move(player);
 
 void PlaySounds::playEffect(const std::string& name, float volume, float pitch, float pan)
 {
-    if (auto& p = playerStorage()) p(name, volume, pitch, pan);
+    if (auto& p = playerStorage())
+        p(name, volume, pitch, pan);
+    else
+        platform::AudioEngine::shared().playEffect(name, false, pitch, pan, volume);
 }
 
 } // namespace play
