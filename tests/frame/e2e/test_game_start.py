@@ -143,5 +143,29 @@ class GameStart(unittest.TestCase):
         self.assertNotIn("handed", result.stdout)
 
 
+class DesktopEntry(unittest.TestCase):
+    """The desktop entry that lets the system hand "pd3dlevel" links to the game."""
+
+    def test_registers_the_level_scheme_and_passes_the_link(self):
+        path = os.path.join(os.environ.get("PLANDREL_SOURCE_DIR", "../../.."), "assets/desktop/plandrel3d.desktop")
+        entry, section = {}, None
+        with open(path) as f:
+            for line in f:
+                line = line.strip()
+                if not line or line.startswith("#"):
+                    continue
+                if line.startswith("["):
+                    section = line
+                    continue
+                key, _, value = line.partition("=")
+                if section == "[Desktop Entry]":
+                    entry[key] = value
+        self.assertEqual(entry["Type"], "Application")
+        self.assertIn("x-scheme-handler/pd3dlevel", entry["MimeType"].split(";"))
+        exec_line = entry["Exec"].split()
+        self.assertEqual(exec_line[0], "plandrel3d")
+        self.assertEqual(exec_line[-2:], ["--open", "%u"])
+
+
 if __name__ == "__main__":
     unittest.main()
