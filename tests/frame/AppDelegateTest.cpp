@@ -4,6 +4,8 @@
 #include "frame/LoadingScene.h"
 #include "frame/RootViewController.h"
 
+#include <cmath>
+
 using Calls = std::vector<std::string>;
 
 TEST_F(AppDelegateTest, StartUpCallsEveryServiceInTheSettledOrder)
@@ -113,7 +115,17 @@ TEST_F(AppDelegateTest, RetinaTabletsSeeTwiceAsFar)
                                 std::pair{"phone", 2500.0f}}) {
         useProfile(profile);
         launch();
-        EXPECT_FLOAT_EQ(engine::Director::shared().getFarPlane(), far) << profile;
+        auto& director = engine::Director::shared();
+        EXPECT_FLOAT_EQ(director.getFarPlane(), far) << profile;
+        // A point 3000 units in front of the eye, in clip space.
+        engine::Size win = director.getWinSize();
+        const float p[4] = {win.width / 2, win.height / 2, director.getZEye() - 3000.0f, 1.0f};
+        engine::Mat4 pv = director.projectionViewMatrix();
+        float clip[4] = {};
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) clip[r] += pv.at(r, c) * p[c];
+        bool drawn = clip[3] > 0 && std::abs(clip[2] / clip[3]) <= 1.0f;
+        EXPECT_EQ(drawn, far > 3000.0f) << profile;
         delegate.reset();
     }
 }
