@@ -118,7 +118,7 @@ void PDCloudHelper::storeDidChange()
     }
     if (m_local.askedToUseCloud()) return;
 
-    LogAPIHelper::logEvent(kICloudSyncPopupShow);
+    LogAPIHelper::logEvent(analytics::kICloudSyncPopupShow);
     platform::AlertSpec alert;
     alert.title = LocalizationHelper::localizeString("icloud_settings_title");
     alert.message = LocalizationHelper::localizeString("icloud_sync_alert");
@@ -128,10 +128,10 @@ void PDCloudHelper::storeDidChange()
     m_alerts.show(std::move(alert), [this, alive = std::weak_ptr<int>(m_alive)](int button) {
         if (!alive.lock()) return;
         if (button == kConsentYesButton) {
-            LogAPIHelper::logEvent(kICloudSyncPopupClickButton, {{"button", "Yes button"}});
+            LogAPIHelper::logEvent(analytics::kICloudSyncPopupClickButton, {{"button", "Yes button"}});
             enableCloud();
         } else {
-            LogAPIHelper::logEvent(kICloudSyncPopupClickButton, {{"button", "No button"}});
+            LogAPIHelper::logEvent(analytics::kICloudSyncPopupClickButton, {{"button", "No button"}});
         }
     });
     // Asked once per game state, whatever the answer (or none).
@@ -243,7 +243,7 @@ bool PDCloudHelper::sync()
 
 void PDCloudHelper::enableCloud()
 {
-    LogAPIHelper::logEvent(kICloudEnable);
+    LogAPIHelper::logEvent(analytics::kICloudEnable);
     m_local.setUseCloudSync(true);
     sync();
     applyCloudData();
@@ -251,7 +251,7 @@ void PDCloudHelper::enableCloud()
 
 void PDCloudHelper::disableCloud()
 {
-    LogAPIHelper::logEvent(kICloudDisable);
+    LogAPIHelper::logEvent(analytics::kICloudDisable);
     m_local.setUseCloudSync(false);
 }
 
