@@ -149,7 +149,10 @@ void PDCloudHelper::applyCloudData()
         PDCloudTrophiesHandler::sharedHandler().setTrophiesFromRemote(PlistValue(*remote), m_local);
     if (auto remote = m_store->dictionaryForKey(kAchievementsKey))
         PDCloudAchievementsHandler::sharedHandler().setAchievementsFromRemote(PlistValue(*remote), m_local);
-    if (auto remote = m_store->dictionaryForKey(kGameSettingsKey)) mergeGameSettings(PlistValue(*remote));
+    if (auto remote = m_store->dictionaryForKey(kGameSettingsKey))
+        mergeGameSettings(PlistValue(*remote));
+    else if (!m_settingsBaseline)
+        m_settingsBaseline = m_local.gameSettings();
     m_initialSyncCompleted = true;
 }
 
