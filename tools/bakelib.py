@@ -49,3 +49,12 @@ class Context:
         tmp = self._record_path.with_suffix(".tmp")
         tmp.write_text(json.dumps(self._record, indent=1, sort_keys=True))
         tmp.replace(self._record_path)
+
+
+def worker_count(jobs):
+    """Worker processes for a step's parallel work: half the machine (it is
+    shared with compilers and tests), at most 8; PLANDREL_BAKE_JOBS overrides."""
+    import os
+    wanted = os.environ.get("PLANDREL_BAKE_JOBS")
+    count = int(wanted) if wanted and wanted.isdigit() else min(8, max(1, (os.cpu_count() or 2) // 2))
+    return max(1, min(count, jobs))

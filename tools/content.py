@@ -8,6 +8,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 PACKS_FILE = ROOT / "assets" / "levels" / "packs.json"
 NAMES_FILE = ROOT / "assets" / "levels" / "names.json"
+KEYS_FILE = ROOT / "assets" / "strings" / "catalogue-keys.txt"
 STAMPS = Path("/usr/share/tuxpaint/stamps")
 LANGUAGES = ["en", "de", "fr", "it", "es", "pt", "ru"]
 CUSTOM_PACK_IDS = (998, 999)
@@ -63,7 +64,7 @@ def pack_files(pack):
 
 
 def title_key(pack):
-    return f"levelpack_title_{pack['theme']}"
+    return pack.get("title_key", f"levelpack_title_{pack['theme']}")
 
 
 def levels(pack):
@@ -162,3 +163,14 @@ def level_display_names(pack, stamp, overrides):
 
 def load_name_overrides():
     return json.loads(NAMES_FILE.read_text()) if NAMES_FILE.exists() else {}
+
+
+def load_catalogue_keys():
+    """Localisation keys the content needs: {key: {lang: text}}."""
+    keys = {}
+    for line in KEYS_FILE.read_text(encoding="utf-8").splitlines():
+        if not line.strip() or line.startswith("#"):
+            continue
+        key, *texts = line.split("\t")
+        keys[key] = dict(zip(LANGUAGES, texts))
+    return keys

@@ -50,7 +50,13 @@ def draw_level(job):
     for scale, keys in ((1, ("final", "clean")), (2, ("final_hd", "clean_hd"))):
         width, height = 1024 * scale, 768 * scale
         stamp = render_stamp(job["source"], (int(width * FIT), int(height * FIT)))
-        canvas = Image.new("RGBA", (width, height), (255, 255, 255, 255))
+        # A light figure is drawn on black, a dark one on white, so its
+        # outline always has contrast.
+        grey = np.asarray(stamp.convert("L"), np.float32)
+        weight = np.asarray(stamp.getchannel("A"), np.float32)
+        mean = float((grey * weight).sum() / max(1.0, weight.sum()))
+        ground = 0 if mean > 150 else 255
+        canvas = Image.new("RGBA", (width, height), (ground, ground, ground, 255))
         at = ((width - stamp.width) // 2, (height - stamp.height) // 2)
         canvas.alpha_composite(stamp, at)
         with tempfile.TemporaryDirectory() as tmp:
@@ -67,8 +73,8 @@ def draw_level(job):
         clean = np.clip(lines * LINE_GAIN, 0, 1) * (grown > 0.02)
 
         fill = np.asarray(shape, np.float32) / 255.0
-        grey = np.asarray(canvas.convert("L"), np.float32) / 255.0
-        fill_alpha = fill * (FILL_ALPHA[0] + FILL_ALPHA[1] * (1.0 - grey))
+        shade = np.asarray(canvas.convert("L"), np.float32) / 255.0
+        fill_alpha = fill * (FILL_ALPHA[0] + FILL_ALPHA[1] * (1.0 - shade))
         final = np.maximum(clean, fill_alpha)
 
         for key, alpha in zip(keys, (final, clean)):

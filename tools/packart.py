@@ -222,7 +222,7 @@ def bake_pictures(job):
     pack, files, pictures = job["pack"], job["files"], job["pictures"]
     made = {
         "thumbnail": framed_picture((400, 300), pack, pictures[0], files["thumbnail"]),
-        "icon": framed_picture((600, 450), pack, pictures[0], files["icon"], margin=0.08),
+        "icon": framed_picture((640, 480), pack, pictures[0], files["icon"], margin=0.08),
         "card": card_picture((1440, 1080), pack, pictures, files["card"]),
     }
     for key, img in made.items():

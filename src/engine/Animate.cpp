@@ -6,6 +6,12 @@
 
 namespace engine {
 
+namespace {
+// Elapsed time summed in float steps lands a hair short of a frame boundary
+// (0.05 + 0.05 < 0.1); the frame due at the boundary shows there.
+constexpr float kBoundarySlack = 1e-4f;
+} // namespace
+
 std::shared_ptr<Animate> Animate::create(AnimationRef animation, bool restoreOriginalFrame)
 {
     return std::make_shared<Animate>(std::move(animation), restoreOriginalFrame);
@@ -31,7 +37,7 @@ void Animate::update(float t)
     if (!sprite || !m_animation || m_animation->frames().empty()) return;
     const auto& frames = m_animation->frames();
     const int n = int(frames.size());
-    const int index = std::clamp(int(t * float(n)), 0, n - 1);
+    const int index = std::clamp(int(t * float(n) + kBoundarySlack), 0, n - 1);
     if (index == m_shown) return;
     m_shown = index;
     sprite->setDisplayFrame(frames[std::size_t(index)]);

@@ -24,6 +24,8 @@ public:
     }
     bool makeCurrent() override
     {
+        // The bound API is per thread; a worker starts with OpenGL ES.
+        eglBindAPI(EGL_OPENGL_API);
         return eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context) == EGL_TRUE;
     }
     void releaseCurrent() override
@@ -88,24 +90,37 @@ Result<std::unique_ptr<GLContext>> EGLHeadlessContext::create(EGLContext shareWi
 
 class SDLWindowContext final : public GLContext {
 public:
-    SDLWindowContext(SDL_Window* w, SDL_GLContext c, bool owns) : m_window(w), m_context(c), m_owns(owns) {}
+    // `ownWindow`: a hidden helper window made for a worker's context, so
+    // the worker has a surface of its own (EGL will not have one surface
+    // current on two threads, and SDL offers no surfaceless current).
+    SDLWindowContext(SDL_Window* w, SDL_GLContext c, bool owns, bool ownWindow)
+        : m_window(w), m_context(c), m_owns(owns), m_ownWindow(ownWindow)
+    {
+    }
     ~SDLWindowContext() override
     {
         if (m_owns && m_context) SDL_GL_DeleteContext(m_context);
+        if (m_ownWindow && m_window) SDL_DestroyWindow(m_window);
     }
     bool makeCurrent() override { return SDL_GL_MakeCurrent(m_window, m_context) == 0; }
     void releaseCurrent() override { SDL_GL_MakeCurrent(m_window, nullptr); }
     Result<std::unique_ptr<GLContext>> createShared() override
     {
         using R = Result<std::unique_ptr<GLContext>>;
+        SDL_Window* helper = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!helper) return R::fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
         SDL_GLContext previous = SDL_GL_GetCurrentContext();
+        SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
         SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-        SDL_GLContext c = SDL_GL_CreateContext(m_window);
+        SDL_GLContext c = SDL_GL_CreateContext(helper);
         SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
         // Creating makes the new one current; the caller keeps drawing with the old.
-        SDL_GL_MakeCurrent(m_window, previous);
-        if (!c) return R::fail(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
-        return R::ok(std::make_unique<SDLWindowContext>(m_window, c, true));
+        SDL_GL_MakeCurrent(previousWindow, previous);
+        if (!c) {
+            SDL_DestroyWindow(helper);
+            return R::fail(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
+        }
+        return R::ok(std::make_unique<SDLWindowContext>(helper, c, true, true));
     }
     void swapBuffers() override { SDL_GL_SwapWindow(m_window); }
 
@@ -113,6 +128,7 @@ private:
     SDL_Window* m_window;
     SDL_GLContext m_context;
     bool m_owns;
+    bool m_ownWindow;
 };
 
 } // namespace
@@ -146,7 +162,7 @@ void GLContext::setSDLWindowAttributes()
 
 std::unique_ptr<GLContext> GLContext::adoptSDL(SDL_Window* window, void* sdlGLContext, bool owns)
 {
-    auto ctx = std::make_unique<SDLWindowContext>(window, static_cast<SDL_GLContext>(sdlGLContext), owns);
+    auto ctx = std::make_unique<SDLWindowContext>(window, static_cast<SDL_GLContext>(sdlGLContext), owns, false);
     if (ctx->makeCurrent()) ctx->readDescription();
     return ctx;
 }

@@ -32,9 +32,10 @@ public:
 
     virtual bool makeCurrent() = 0;
     virtual void releaseCurrent() = 0;
-    // A context sharing textures with this one; call on the thread where this
-    // one is current (it stays current), then makeCurrent the new one on the
-    // worker and releaseCurrent it there when done.
+    // A context sharing textures with this one; call on the main thread with
+    // this one current (it stays current), then makeCurrent the new one on
+    // the worker and releaseCurrent it there when done; destroy it on the
+    // main thread (for a window it owns a hidden helper window).
     virtual Result<std::unique_ptr<GLContext>> createShared() = 0;
     // Shows the frame (windows only; offscreen contexts do nothing).
     virtual void swapBuffers() {}

@@ -4,6 +4,7 @@
 #include "engine/Texture.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -90,6 +91,10 @@ GLRenderer::GLRenderer(Size pixelSize, float contentScale)
 
 GLRenderer::~GLRenderer()
 {
+    if (m_vertexBuffer) {
+        glDeleteBuffers(1, &m_vertexBuffer);
+        glDeleteBuffers(1, &m_indexBuffer);
+    }
     drainReleased();
     g_generation = 0;
     if (g_active == this) g_active = nullptr;
@@ -133,6 +138,7 @@ void GLRenderer::beginFrame(const Color4F& clear)
     drainReleased();
     m_stats = {};
     m_batch.clear();
+    m_commands.clear();
     m_targets.clear();
     Target t;
     t.fbo = m_targetFramebuffer;
@@ -210,15 +216,17 @@ void GLRenderer::drawQuads(const Mat4& modelView, const Texture* texture, const 
     if (!quads || count == 0) return;
     uint32_t name = 0;
     if (texture) {
-        // A texture whose pixels changed must not retint quads already batched.
+        // Uploading binds textures and may change pixels quads already
+        // queued would show: send the queue first.
         const bool needsUpload = texture->m_dirty || texture->m_glName == 0 ||
                                  texture->m_glGeneration != g_generation.load() || texture->m_filterDirty;
-        if (needsUpload || texture->m_glName != m_batchTexture) flush();
+        if (needsUpload) flush();
         name = texture->prepareForDraw();
     }
-    if (name != m_batchTexture || !(blend == m_batchBlend)) flush();
-    m_batchTexture = name;
-    m_batchBlend = blend;
+    const std::size_t firstQuad = m_batch.size() / 4;
+    if (m_commands.empty() || m_commands.back().texture != name || !(m_commands.back().blend == blend))
+        m_commands.push_back(Command{firstQuad, 0, name, blend});
+    m_commands.back().quadCount += count;
 
     const auto& m = modelView.m;
     auto emit = [&](const Vertex& v) {
@@ -241,36 +249,62 @@ void GLRenderer::drawQuads(const Mat4& modelView, const Texture* texture, const 
 
 void GLRenderer::flush()
 {
-    if (m_batch.empty()) return;
+    if (m_commands.empty()) return;
     const std::size_t quadCount = m_batch.size() / 4;
-    if (m_indices.size() < quadCount * 6) {
-        const std::size_t from = m_indices.size() / 6;
-        m_indices.resize(quadCount * 6);
-        for (std::size_t q = from; q < quadCount; ++q) {
+    if (!m_vertexBuffer) {
+        glGenBuffers(1, &m_vertexBuffer);
+        glGenBuffers(1, &m_indexBuffer);
+    }
+    if (m_indexCapacity < quadCount) {
+        // Indices never change: bl, br, tl and tl, br, tr for every quad.
+        m_indexCapacity = std::max<std::size_t>(quadCount, 2 * m_indexCapacity);
+        std::vector<uint32_t> indices(m_indexCapacity * 6);
+        for (std::size_t q = 0; q < m_indexCapacity; ++q) {
             const uint32_t b = uint32_t(q * 4);
-            // bl, br, tl and tl, br, tr: both triangles wound the same way.
-            uint32_t* i = &m_indices[q * 6];
+            uint32_t* i = &indices[q * 6];
             i[0] = b; i[1] = b + 1; i[2] = b + 2; i[3] = b + 2; i[4] = b + 1; i[5] = b + 3;
         }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
     }
-    if (m_batchTexture) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, m_batchTexture);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &m_batch[0].u);
-    } else {
-        glDisable(GL_TEXTURE_2D);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-    glEnable(GL_BLEND);
-    glBlendFunc(m_batchBlend.src, m_batchBlend.dst);
+    // One upload for everything queued; every draw then reads from it.
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_batch.size() * sizeof(BatchVertex)), m_batch.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    auto offset = [](std::size_t bytes) { return reinterpret_cast<const void*>(bytes); };
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(4, GL_FLOAT, sizeof(BatchVertex), &m_batch[0].x);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(BatchVertex), &m_batch[0].r);
-    glDrawElements(GL_TRIANGLES, GLsizei(quadCount * 6), GL_UNSIGNED_INT, m_indices.data());
-    ++m_stats.drawCalls;
+    glVertexPointer(4, GL_FLOAT, sizeof(BatchVertex), offset(offsetof(BatchVertex, x)));
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(BatchVertex), offset(offsetof(BatchVertex, r)));
+    glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), offset(offsetof(BatchVertex, u)));
+    glEnable(GL_BLEND);
+    uint32_t boundTexture = ~0u;
+    BlendFunc boundBlend{0, 0};
+    for (const Command& c : m_commands) {
+        if (c.texture != boundTexture) {
+            if (c.texture) {
+                glEnable(GL_TEXTURE_2D);
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                glBindTexture(GL_TEXTURE_2D, c.texture);
+            } else {
+                glDisable(GL_TEXTURE_2D);
+                glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            }
+            boundTexture = c.texture;
+        }
+        if (!(c.blend == boundBlend)) {
+            glBlendFunc(c.blend.src, c.blend.dst);
+            boundBlend = c.blend;
+        }
+        glDrawRangeElements(GL_TRIANGLES, GLuint(c.firstQuad * 4), GLuint((c.firstQuad + c.quadCount) * 4 - 1),
+                            GLsizei(c.quadCount * 6), GL_UNSIGNED_INT, offset(c.firstQuad * 6 * sizeof(uint32_t)));
+        ++m_stats.drawCalls;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     m_batch.clear();
+    m_commands.clear();
 }
 
 void GLRenderer::pushScissor(const Rect& windowPoints)

@@ -1,7 +1,8 @@
 // The renderer over OpenGL (compatibility profile, fixed-function style):
 // textured quads with vertex colours and blending, scissor, depth test off.
-// Quads are transformed on the CPU and batched until the texture, blend or
-// clip changes. Draws into the framebuffer chosen with setTargetFramebuffer
+// Quads are transformed on the CPU and queued; runs with one texture and
+// blend become one draw, all sent in one buffer upload when the clip, target
+// or projection changes or the frame ends. Draws into the framebuffer chosen with setTargetFramebuffer
 // (0 = the window's back buffer) inside the viewport the host gives.
 #pragma once
 
@@ -101,10 +102,18 @@ private:
     Mat4 m_projection;
     std::vector<Target> m_targets;
 
+    // Quads queued since the last flush, and the draws that cover them.
+    struct Command {
+        std::size_t firstQuad;
+        std::size_t quadCount;
+        uint32_t texture;
+        BlendFunc blend;
+    };
     std::vector<BatchVertex> m_batch;
-    std::vector<uint32_t> m_indices;
-    uint32_t m_batchTexture = 0;
-    BlendFunc m_batchBlend;
+    std::vector<Command> m_commands;
+    uint32_t m_vertexBuffer = 0;
+    uint32_t m_indexBuffer = 0;
+    std::size_t m_indexCapacity = 0;   // quads
     Stats m_stats;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneDump.h"
 #include "engine/TouchDispatcher.h"
+#include "platform/AlertCenter.h"
 #include "platform/AudioEngine.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
@@ -166,6 +167,7 @@ private:
 Application::Application(HostConfig config) : m_config(std::move(config))
 {
     g_current = this;
+    m_modal = &AlertCenter::shared();
 }
 
 Application::~Application()

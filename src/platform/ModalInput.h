@@ -12,9 +12,10 @@ class ModalInput {
 public:
     virtual ~ModalInput() = default;
 
-    // The alerts on screen, frontmost last: [{"title", "message", "buttons": [...]}].
+    // The alerts and forms waiting, the one on screen first:
+    // [{"title", "message", "buttons": [...]}] (forms add "fields" and "confirmEnabled").
     virtual nlohmann::json alertsDump() const = 0;
-    // Presses button `index` (0 = cancel) of the frontmost alert; false when none.
+    // Presses button `index` (0 = cancel) of the alert on screen; false when none.
     virtual bool pressAlertButton(int index) = 0;
     // Typed text and named keys (Return, Escape, Tab, Backspace) for the focused form.
     virtual bool typeText(const std::string& text) = 0;

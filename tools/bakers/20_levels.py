@@ -6,6 +6,7 @@ import plistlib
 import sys
 from pathlib import Path
 
+import bakelib
 import content
 import levelart
 
@@ -129,7 +130,7 @@ def bake(ctx):
         raise SystemExit(f"bake: {tool} is missing; build the target plandrel-lineart first")
     jobs = picture_jobs(ctx, tool)
     if jobs:
-        workers = max(1, min(len(jobs), (os.cpu_count() or 2) - 1, 12))
+        workers = bakelib.worker_count(len(jobs))
         with multiprocessing.get_context("fork").Pool(workers) as pool:
             for (key, inputs, _), _result in zip(jobs, pool.imap(levelart.draw_level, [j[2] for j in jobs])):
                 ctx.done(key, inputs)

@@ -5,6 +5,7 @@ import multiprocessing
 import os
 from pathlib import Path
 
+import bakelib
 import content
 import packart
 
@@ -55,7 +56,7 @@ def bake(ctx):
         if ctx.stale(key, picture_outputs(ctx.out, files), inputs):
             jobs.append((key, inputs, packart.bake_pictures, dict(common, files=files, pictures=pictures)))
     if jobs:
-        workers = max(1, min(len(jobs), (os.cpu_count() or 2) - 1, 12))
+        workers = bakelib.worker_count(len(jobs))
         with multiprocessing.get_context("fork").Pool(workers) as pool:
             pending = [pool.apply_async(fn, (arg,)) for _, _, fn, arg in jobs]
             for (key, inputs, _, _), result in zip(jobs, pending):

@@ -1,0 +1,11 @@
+#include "progress/ProgressServices.h"
+
+namespace progress {
+
+ProgressServices& ProgressServices::shared()
+{
+    static ProgressServices services;
+    return services;
+}
+
+} // namespace progress
