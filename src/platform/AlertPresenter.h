@@ -37,7 +37,7 @@ public:
     // Removes an alert without an answer (a waiting popup). Unknown ids are ignored.
     virtual void dismiss(AlertId id) = 0;
 
-    // What start-up installed; a queue that only keeps alerts until then.
+    // The engine-drawn alerts unless something else was installed.
     static AlertPresenter& shared();
     static void setShared(std::shared_ptr<AlertPresenter> presenter);
 };

@@ -1,7 +1,6 @@
 // The desktop's game service and store: outcomes the settings or a test
 // choose, and what they keep in the documents folder.
 #include "fakes/RecordingAlertPresenter.h"
-#include "platform/AlertQueue.h"
 #include "platform/LocalGameService.h"
 #include "platform/LocalStore.h"
 #include "platform/TempFolder.h"
@@ -183,21 +182,6 @@ TEST(LocalStore, CancelFailureAndOfflineOutcomes)
     queue.drain();
     EXPECT_TRUE(error);
     EXPECT_TRUE(products.empty());
-}
-
-TEST(AlertQueue, PressesTheFrontmostAlertAndDumpsWhatShows)
-{
-    AlertQueue queue;
-    std::vector<int> answers;
-    queue.show({"First", "m1", "No", {"Yes"}}, [&](int b) { answers.push_back(b); });
-    queue.show({"Second", "m2", "OK", {}}, [&](int b) { answers.push_back(10 + b); });
-    EXPECT_EQ(queue.alertsDump().size(), 2u);
-    EXPECT_EQ(queue.alertsDump()[1]["title"], "Second");
-    EXPECT_FALSE(queue.pressAlertButton(1)) << "the second alert has one button";
-    EXPECT_TRUE(queue.pressAlertButton(0));
-    EXPECT_TRUE(queue.pressAlertButton(1));
-    EXPECT_EQ(answers, (std::vector<int>{10, 1}));
-    EXPECT_FALSE(queue.pressAlertButton(0));
 }
 
 TEST(UrlOpener, OnlyPlainWebLinksAreHandedToTheDesktop)
