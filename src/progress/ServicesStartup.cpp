@@ -1,0 +1,108 @@
+#include "progress/ServicesStartup.h"
+
+#include "platform/AlertPresenter.h"
+#include "platform/CloudKeyValueStore.h"
+#include "platform/DeviceProfile.h"
+#include "platform/LocalGameService.h"
+#include "platform/LocalStore.h"
+#include "platform/NotificationCenter.h"
+#include "progress/AchievementNames.h"
+#include "progress/GameData.h"
+#include "progress/GameKitHelper.h"
+#include "progress/GameState.h"
+#include "progress/Ostrel.h"
+#include "progress/PDCloudHelper.h"
+#include "progress/ProgressServices.h"
+
+#include <cctype>
+
+namespace progress {
+
+namespace {
+
+constexpr const char* kAchievedText = "Achievement unlocked";
+
+// "MasterOfLayers" -> "Master Of Layers", "Im_A_Pro_Baby" -> "Im A Pro Baby".
+std::string titleFromName(std::string_view name)
+{
+    std::string title;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c == '_') {
+            title += ' ';
+            continue;
+        }
+        if (i > 0 && std::isupper(static_cast<unsigned char>(c)) && name[i - 1] != '_' &&
+            !std::isupper(static_cast<unsigned char>(name[i - 1])))
+            title += ' ';
+        title += c;
+    }
+    return title;
+}
+
+} // namespace
+
+std::vector<platform::GameServiceAchievementDescription> ServicesStartup::achievementCatalogue(bool tablet)
+{
+    std::vector<platform::GameServiceAchievementDescription> out;
+    for (auto name : kAchievementNames) {
+        std::string id = std::string("Plandrel3D") + (tablet ? "HD" : "") + "_" + std::string(name);
+        out.push_back({id, titleFromName(name), kAchievedText, "", ""});
+    }
+    return out;
+}
+
+void ServicesStartup::installGameService()
+{
+    platform::GameService::setShared(
+        platform::LocalGameService::openDefault(achievementCatalogue(platform::DeviceProfile::current().isTablet())));
+    GameKitHelper::installShared(nullptr);  // the next use makes it over the new service
+    connectGameState(GameKitHelper::sharedGameKitHelper());
+}
+
+void ServicesStartup::connectGameState(GameKitHelper& helper)
+{
+    auto& services = ProgressServices::shared();
+    services.isTablet = platform::DeviceProfile::current().isTablet();
+    services.achievementStatus = [&helper](const std::string& id) {
+        ProgressServices::AchievementStatus status;
+        if (auto record = helper.getAchievementByID(id)) {
+            status.completed = record->completed();
+            status.percentComplete = record->percentComplete;
+        }
+        return status;
+    };
+    services.reportAchievement = [&helper](const std::string& id, double percent) {
+        helper.reportAchievementWithID(id, static_cast<float>(percent));
+    };
+    services.submitScore = [&helper](std::int64_t score, const std::string& board) { helper.submitScore(score, board); };
+}
+
+void ServicesStartup::addHintsToLiveGameState(std::uint32_t hints)
+{
+    if (GameData::hasGameState()) GameData::getGameState()->addHints(hints);
+}
+
+std::unique_ptr<Store> ServicesStartup::createStore(const std::string& language)
+{
+    platform::StoreService::setShared(platform::LocalStore::openDefault(Store::productCatalogue(), language));
+    return std::make_unique<Store>(platform::StoreService::shared(), platform::AlertPresenter::shared(), addHintsToLiveGameState);
+}
+
+void ServicesStartup::installCloud(GameStateCloudState::Hooks hooks)
+{
+    if (!hooks.achievementsLoaded)
+        hooks.achievementsLoaded = [] { return GameKitHelper::sharedGameKitHelper().achievementsLoaded(); };
+    static GameStateCloudState state;
+    state.setHooks(std::move(hooks));
+    PDCloudHelper::installShared(std::make_unique<PDCloudHelper>(platform::CloudKeyValueStore::openDefault(), state,
+                                                                 platform::AlertPresenter::shared()));
+    GameKitHelper::sharedGameKitHelper().setSignInChangeListener([] { PDCloudHelper::sharedCloudHelper().syncAchievements(); });
+}
+
+void ServicesStartup::configureRatingPrompt()
+{
+    Ostrel::sharedInstance().configureForStartup();
+}
+
+} // namespace progress
