@@ -4,7 +4,9 @@ namespace platform {
 
 class AlertCenterPresenter::Relay final : public AlertViewDelegate {
 public:
-    Relay(AlertCenterPresenter& owner, AlertId id, Answer answer) : m_owner(owner), m_id(id), m_answer(std::move(answer)) {}
+    Relay(AlertCenterPresenter& owner, AlertId id, Answer answer, float fontScale)
+        : m_owner(owner), m_id(id), m_answer(std::move(answer)), m_fontScale(fontScale) {}
+    void willPresentAlertView(AlertView&, AlertPresentation& presentation) override { presentation.fontScale = m_fontScale; }
     void didDismissWithButtonIndex(AlertView&, int buttonIndex) override
     {
         Answer answer = std::move(m_answer);
@@ -20,12 +22,13 @@ private:
     AlertCenterPresenter& m_owner;
     AlertId m_id;
     Answer m_answer;
+    float m_fontScale;
 };
 
 AlertPresenter::AlertId AlertCenterPresenter::show(AlertSpec spec, Answer answer)
 {
     AlertId id = m_nextId++;
-    auto relay = std::make_shared<Relay>(*this, id, std::move(answer));
+    auto relay = std::make_shared<Relay>(*this, id, std::move(answer), spec.fontScale);
     auto view = AlertView::create(std::move(spec.title), std::move(spec.message), std::move(spec.cancelButton),
                                   std::move(spec.otherButtons), relay, spec.tag);
     m_alerts[id] = {view, relay};

@@ -19,6 +19,7 @@ struct AlertSpec {
     std::vector<std::string> otherButtons;  // after the cancel button
     int tag = 0;
     bool spinner = false;                   // a waiting popup: no buttons, an activity spinner
+    float fontScale = 1.0f;                 // the texts' size against the system's
 
     // Cancel first, then the others: the index a press reports.
     std::vector<std::string> buttons() const;

@@ -4,6 +4,7 @@
 #include "frame/AppDelegate.h"
 #include "frame/LocalizationHelper.h"
 #include "frame/LogAPIHelper.h"
+#include "frame/PDGameFontsManager.h"
 #include "platform/DeviceProfile.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
@@ -25,6 +26,7 @@ constexpr const char* kDefaultTitleFormat = "Rate %s";
 constexpr const char* kDefaultMessageFormat =
     "If you enjoy using %s, would you mind taking a moment to rate it? It won't take more than a minute. Thanks for your support!";
 constexpr std::uint32_t kStartupEventsUntilPrompt = 15;
+constexpr int kAlertFontID = 1;
 
 std::string format(const char* pattern, const std::string& name)
 {
@@ -176,6 +178,8 @@ void Ostrel::promptForRating()
     alert.cancelButton = cancelButtonLabel;
     alert.otherButtons = {rateButtonLabel};
     if (!remindButtonLabel.empty()) alert.otherButtons.push_back(remindButtonLabel);
+    // Long languages shrink the prompt's texts.
+    alert.fontScale = PDGameFontsManager::getFontModifierForCurrentLanguageForAlertWithID(kAlertFontID);
     std::weak_ptr<int> alive = m_alive;
     m_alerts.show(std::move(alert), [this, alive](int button) {
         if (alive.lock()) alertView(button);

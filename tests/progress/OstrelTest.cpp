@@ -210,3 +210,15 @@ TEST_F(RatingPrompt, AnUnreachableStoreShowsNothingAndTheNextChanceIsThirtyEvent
     EXPECT_EQ(eventsUntilPrompt(*o, 29), 0);
     EXPECT_EQ(eventsUntilPrompt(*o, 1), 1) << "the 45th";
 }
+
+TEST_F(RatingPrompt, LongLanguagesShrinkThePromptsTexts)
+{
+    std::filesystem::create_directories(m_dir / "bundle" / "ru.lproj");
+    auto o = launch();
+    o->promptForRating();
+    EXPECT_FLOAT_EQ(m_alerts.frontmost()->spec.fontScale, 1.0f);
+    m_alerts.press(Ostrel::kRemindButton);
+    LocalizationHelper::changeLanguageTo("ru", false);
+    o->promptForRating();
+    EXPECT_FLOAT_EQ(m_alerts.frontmost()->spec.fontScale, 0.8f);
+}
