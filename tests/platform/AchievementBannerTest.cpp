@@ -2,7 +2,10 @@
 // after the last has slid out.
 #include "engine/EngineFixture.h"
 #include "platform/AchievementBanner.h"
+#include "engine/FileUtils.h"
+#include "engine/LabelBMFont.h"
 #include "platform/DeviceProfile.h"
+#include "platform/Files.h"
 
 using platform::AchievementBanner;
 
@@ -69,4 +72,19 @@ TEST_F(Banner, PhonesUseMostOfTheWidth)
     m_banner.notify("A", "B", "");
     EXPECT_FLOAT_EQ(panel()->getContentSize().width, 480 * 0.88f);
     platform::DeviceProfile::setCurrent(*platform::DeviceProfile::named("tablet"));
+}
+
+TEST_F(Banner, TheLinesAreTheTitleAndTheAchievedText)
+{
+    platform::Files::setBundleFolder(PLANDREL_BUNDLE_DIR);
+    engine::FileUtils::shared().setBundleRoot(PLANDREL_BUNDLE_DIR);
+    m_banner.notify("Master Of Layers", "You turned a level with four layers", "gk-icon.png");
+    ASSERT_NE(panel(), nullptr);
+    std::vector<std::string> texts;
+    for (const auto& child : panel()->getChildren())
+        if (auto label = std::dynamic_pointer_cast<engine::LabelBMFont>(child)) {
+            texts.push_back(label->getString());
+            EXPECT_LE(label->getContentSize().width * label->getScaleX(), panel()->getContentSize().width + 0.5f);
+        }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Master Of Layers", "You turned a level with four layers"}));
 }
