@@ -237,3 +237,26 @@ TEST_F(GameKit, ADamagedArchiveGivesAnEmptyCache)
     ASSERT_TRUE(readBack);
     EXPECT_TRUE(readBack.value().empty());
 }
+
+TEST_F(GameKit, TheArchiveIsAKeyedArchiveThatPythonReadsAndWrites)
+{
+    const std::string peer = std::string("python3 '") + PLANDREL_SOURCE_DIR + "/tests/progress/achievement_archive_peer.py' ";
+    {
+        auto s = service();
+        auto h = helper(s.get());
+        h->cacheAchievement(GameServiceAchievement(kFirstSteps, 100));
+        h->cacheAchievement(GameServiceAchievement(kGoPro, 50));
+    }
+    const auto json = m_dir / "read.json";
+    ASSERT_EQ(std::system((peer + "read '" + archive().string() + "' '" + json.string() + "'").c_str()), 0);
+    std::ifstream in(json);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("\"Plandrel3DHD_FirstSteps\": 100.0"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Plandrel3DHD_GoPro\": 50.0"), std::string::npos) << text;
+
+    ASSERT_EQ(std::system((peer + "write '{\"Plandrel3D_Editor\": 100}' '" + archive().string() + "'").c_str()), 0);
+    auto h = helper(nullptr);
+    ASSERT_EQ(h->cachedAchievements().size(), 1u);
+    EXPECT_EQ(h->cachedAchievements().begin()->second->identifier, "Plandrel3D_Editor");
+    EXPECT_EQ(h->cachedAchievements().begin()->second->percentComplete, 100.0);
+}
