@@ -53,6 +53,21 @@ std::string formatInt(long long v) { return std::to_string(v); }
 
 } // namespace
 
+namespace {
+
+std::function<TurnMarkerRef()>& turnMarkerFactory()
+{
+    static std::function<TurnMarkerRef()> factory;
+    return factory;
+}
+
+} // namespace
+
+void GameLevel::setTurnMarkerFactory(std::function<TurnMarkerRef()> factory)
+{
+    turnMarkerFactory() = std::move(factory);
+}
+
 void GameLevel::setLogDetailsProvider(std::function<LogDetails(const GameLevel&)> provider)
 {
     logDetailsProvider() = std::move(provider);
@@ -127,7 +142,9 @@ GameLevelRef GameLevel::levelWithData(const std::string& levelName, int groups, 
     l.addChild(finalImage, 0, kFinalImageTag);
 
     if (config.gameMode == GameMode::Normal) {
-        auto marker = TurnMarker::marker();
+        auto& factory = turnMarkerFactory();
+        TurnMarkerRef marker = factory ? factory() : nullptr;
+        if (!marker) marker = TurnMarker::marker();
         marker->setPosition(l.m_window.width / 2, l.m_window.height / 2);
         l.addChild(marker, 0, kTurnMarkerTag);
         l.m_play.setTurnMarker(marker.get());

@@ -156,6 +156,10 @@ public:
     };
     static void setLogDetailsProvider(std::function<LogDetails(const GameLevel&)> provider);
 
+    // Makes the turn marker of Normal levels; the HUD installs its own
+    // marker with pictures. None gives the plain TurnMarker.
+    static void setTurnMarkerFactory(std::function<TurnMarkerRef()> factory);
+
 protected:
     void parseDataWithSavedProgress(const std::vector<PlaneDescription>& planes,
                                     const std::optional<std::vector<SavedGroupState>>& saved);

@@ -22,12 +22,36 @@ std::function<PlaySettings()>& providerStorage()
 } // namespace
 
 const PlayDevice& PlayDevice::current() { return deviceStorage(); }
+
+namespace {
+
+std::function<std::string(const std::string&)>& imageRuleStorage()
+{
+    static std::function<std::string(const std::string&)> rule;
+    return rule;
+}
+
+} // namespace
+
+std::string PlayDevice::imageNameForDevice(const std::string& name)
+{
+    auto& rule = imageRuleStorage();
+    return rule ? rule(name) : name;
+}
+
+void PlayDevice::setImageNameRule(std::function<std::string(const std::string&)> rule)
+{
+    imageRuleStorage() = std::move(rule);
+}
 void PlayDevice::setCurrent(const PlayDevice& device) { deviceStorage() = device; }
 
 PlaySettings PlaySettings::current()
 {
     auto& p = providerStorage();
-    return p ? p() : PlaySettings{};
+    if (p) return p();
+    PlaySettings s;
+    s.rotationKoefficient = PlayDevice::current().tablet ? kTabletRotationKoefficient : kPhoneRotationKoefficient;
+    return s;
 }
 
 void PlaySettings::setProvider(std::function<PlaySettings()> provider) { providerStorage() = std::move(provider); }
