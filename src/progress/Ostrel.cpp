@@ -1,7 +1,6 @@
 #include "progress/Ostrel.h"
 
 #include "frame/AnalyticsEvents.h"
-#include "frame/AppDelegate.h"
 #include "frame/LocalizationHelper.h"
 #include "frame/LogAPIHelper.h"
 #include "frame/PDGameFontsManager.h"
@@ -65,11 +64,10 @@ Ostrel::~Ostrel()
     if (m_probe) platform::HttpClient::shared().cancel(m_probe);
 }
 
-void Ostrel::configureForStartup()
+void Ostrel::configureForStartup(const std::string& storeItem)
 {
     auto& settings = platform::Settings::shared();
-    std::string id = AppDelegate::editionSetting(kAppStoreIDSetting);
-    appStoreID = static_cast<std::uint32_t>(std::strtoul(id.c_str(), nullptr, 10));
+    appStoreID = static_cast<std::uint32_t>(std::strtoul(storeItem.c_str(), nullptr, 10));
     daysUntilPrompt = 0;
     usesUntilPrompt = 0;
     eventsUntilPrompt = kStartupEventsUntilPrompt;

@@ -1,5 +1,8 @@
 #include "progress/ServicesStartup.h"
 
+#include "frame/AppDelegateHooks.h"
+#include "frame/LocalizationHelper.h"
+#include "frame/Options.h"
 #include "platform/AlertPresenter.h"
 #include "platform/CloudKeyValueStore.h"
 #include "platform/DeviceProfile.h"
@@ -19,6 +22,8 @@
 namespace progress {
 
 namespace {
+
+std::unique_ptr<Store> g_store;
 
 constexpr const char* kAchievedText = "Achievement unlocked";
 
@@ -91,6 +96,7 @@ std::unique_ptr<Store> ServicesStartup::createStore(const std::string& language)
 
 void ServicesStartup::installCloud(GameStateCloudState::Hooks hooks)
 {
+    if (!hooks.restoreSoundAndMusicSettings) hooks.restoreSoundAndMusicSettings = [] { Options::restoreSoundAndMusicSettings(); };
     if (!hooks.achievementsLoaded)
         hooks.achievementsLoaded = [] { return GameKitHelper::sharedGameKitHelper().achievementsLoaded(); };
     static GameStateCloudState state;
@@ -100,9 +106,45 @@ void ServicesStartup::installCloud(GameStateCloudState::Hooks hooks)
     GameKitHelper::sharedGameKitHelper().setSignInChangeListener([] { PDCloudHelper::sharedCloudHelper().syncAchievements(); });
 }
 
-void ServicesStartup::configureRatingPrompt()
+void ServicesStartup::configureRatingPrompt(const std::string& storeItem)
 {
-    Ostrel::sharedInstance().configureForStartup();
+    auto& ostrel = Ostrel::sharedInstance();
+    ostrel.configureForStartup(storeItem);
+    ostrel.applicationLaunched();
+    static int listener = 0;
+    if (listener) LocalizationHelper::removeLanguageListener(listener);
+    listener = LocalizationHelper::addLanguageListener(LocalizationHelper::ListenerStage::Texts,
+                                                       [](const std::string&) { Ostrel::sharedInstance().applyLocalizedTexts(); });
+}
+
+Store* ServicesStartup::store() { return g_store.get(); }
+
+void ServicesStartup::installAppDelegateHooks()
+{
+    auto& hooks = AppDelegateHooks::shared();
+    hooks.makeStore = [] { g_store = createStore(LocalizationHelper::getCurrentLanguage()); };
+    hooks.makeGameServiceHelper = [] {
+        installGameService();
+        return GameKitHelper::sharedGameKitHelper().isGameCenterAvailable();
+    };
+    // Purchases that waited for the game state are delivered as soon as it is there.
+    auto loadGameState = hooks.loadGameState;
+    hooks.loadGameState = [loadGameState] {
+        if (loadGameState) loadGameState();
+        if (g_store) g_store->gameStateLoaded();
+    };
+    hooks.configureRatingPrompt = [](const std::string& storeItem) { configureRatingPrompt(storeItem); };
+    hooks.countRatingPromptEvent = [] { Ostrel::sharedInstance().logEvent(false); };
+    hooks.initCloud = [] {
+        installCloud();
+        PDCloudHelper::sharedCloudHelper().initCloud();
+    };
+    hooks.cloudSyncAndApply = [] { PDCloudHelper::sharedCloudHelper().applicationDidBecomeActive(); };
+    hooks.cloudSync = [] { PDCloudHelper::sharedCloudHelper().sync(); };
+    hooks.cloudUpload = [] { PDCloudHelper::sharedCloudHelper().uploadGameState(); };
+    hooks.buyHintsPack = [](const std::string& productID) {
+        if (g_store) g_store->requestProductDataForContentID(productID);
+    };
 }
 
 } // namespace progress

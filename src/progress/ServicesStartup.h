@@ -36,9 +36,16 @@ public:
     // Then call PDCloudHelper::sharedCloudHelper().initCloud().
     static void installCloud(GameStateCloudState::Hooks hooks = {});
 
-    // The rating prompt with the start-up's settings (the application
-    // delegate answers "registerLevelStart" with Ostrel::logEvent(false)).
-    static void configureRatingPrompt();
+    // The rating prompt with the start-up's settings and this launch
+    // counted; its texts follow every language change.
+    static void configureRatingPrompt(const std::string& storeItem);
+
+    // Fills the application delegate's table with all of the above: call
+    // after the game state's own entries are in (it runs the store's
+    // delivery right after the game state loads).
+    static void installAppDelegateHooks();
+    // The store made by the table's entry (none before).
+    static Store* store();
 };
 
 } // namespace progress

@@ -43,8 +43,7 @@ protected:
         o->applicationVersion = version;
         o->appStoreID = 123456;
         m_center.postNotification(Ostrel::kDidFinishLaunchingNotification);
-        o->configureForStartup();
-        o->appStoreID = 123456;
+        o->configureForStartup("123456");
         return o;
     }
     // Level starts until the prompt shows; how many it took (0: none within `limit`).

@@ -2,7 +2,11 @@
 #include "ProgressTestSupport.h"
 #include "fakes/RecordingAlertPresenter.h"
 #include "fakes/RecordingAnalyticsClient.h"
+#include "frame/AppDelegateHooks.h"
+#include "frame/LocalizationHelper.h"
 #include "platform/LocalGameService.h"
+#include "platform/LocalStore.h"
+#include "platform/PlistWriter.h"
 #include "progress/GameKitHelper.h"
 #include "progress/GameState.h"
 #include "progress/ServicesStartup.h"
@@ -66,4 +70,40 @@ TEST_F(ServicesWiring, BoughtHintsGoToTheLiveGameState)
     EXPECT_EQ(state().hintsLeft(), 8u);
     progress::GameData::setGameState(nullptr);
     ServicesStartup::addHintsToLiveGameState(5);  // no state: nothing to crash on
+}
+
+TEST_F(ServicesWiring, APurchaseLeftByTheLastRunIsDeliveredRightAfterTheGameStateLoads)
+{
+    std::filesystem::create_directories(documents / "bundle" / "en.lproj");
+    LocalizationHelper::reset();
+    LocalizationHelper::setBundlePath((documents / "bundle").string());
+    auto alerts = std::make_shared<fakes::RecordingAlertPresenter>();
+    platform::AlertPresenter::setShared(alerts);
+    platform::PlistValue entry = platform::PlistValue::dictionary();
+    entry.set("transactionIdentifier", "t-7");
+    entry.set("productIdentifier", progress::Store::kSmallPackTablet);
+    entry.set("state", "purchased");
+    ASSERT_TRUE(platform::PlistWriter::writeFile(documents / platform::LocalStore::kFileName,
+                                                 platform::PlistValue(platform::PlistValue::Array{entry})));
+    auto& hooks = AppDelegateHooks::shared();
+    hooks = AppDelegateHooks{};
+    int loads = 0;
+    hooks.loadGameState = [&] {
+        ++loads;
+        state().setHintsLeft(3);
+    };
+    ServicesStartup::installAppDelegateHooks();
+
+    hooks.makeStore();
+    while (platform::MainQueue::shared().drain() > 0) {}
+    EXPECT_EQ(state().hintsLeft(), 5u) << "nothing before the game state is loaded";
+    hooks.loadGameState();
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(state().hintsLeft(), 8u);
+    ASSERT_FALSE(alerts->history().empty());
+    EXPECT_EQ(alerts->history().back().spec.title, "iap_completed_title");
+
+    hooks = AppDelegateHooks{};
+    platform::AlertPresenter::setShared(nullptr);
+    LocalizationHelper::reset();
 }
