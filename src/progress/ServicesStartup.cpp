@@ -23,6 +23,9 @@ namespace progress {
 
 namespace {
 
+// The store keeps the platform store it observes: both go together, in this order.
+std::shared_ptr<platform::StoreService> g_storeService;
+std::shared_ptr<platform::StoreService> s_lastStoreService;
 std::unique_ptr<Store> g_store;
 
 constexpr const char* kAchievedText = "Achievement unlocked";
@@ -90,7 +93,9 @@ void ServicesStartup::addHintsToLiveGameState(std::uint32_t hints)
 
 std::unique_ptr<Store> ServicesStartup::createStore(const std::string& language)
 {
-    platform::StoreService::setShared(platform::LocalStore::openDefault(Store::productCatalogue(), language));
+    auto service = platform::LocalStore::openDefault(Store::productCatalogue(), language);
+    s_lastStoreService = service;
+    platform::StoreService::setShared(service);
     return std::make_unique<Store>(platform::StoreService::shared(), platform::AlertPresenter::shared(), addHintsToLiveGameState);
 }
 
@@ -122,7 +127,11 @@ Store* ServicesStartup::store() { return g_store.get(); }
 void ServicesStartup::installAppDelegateHooks()
 {
     auto& hooks = AppDelegateHooks::shared();
-    hooks.makeStore = [] { g_store = createStore(LocalizationHelper::getCurrentLanguage()); };
+    hooks.makeStore = [] {
+        g_store.reset();
+        g_store = createStore(LocalizationHelper::getCurrentLanguage());
+        g_storeService = s_lastStoreService;
+    };
     hooks.makeGameServiceHelper = [] {
         installGameService();
         return GameKitHelper::sharedGameKitHelper().isGameCenterAvailable();
