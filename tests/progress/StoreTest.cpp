@@ -229,3 +229,21 @@ TEST_F(HintStore, ADeliveredUnknownProductGivesNothingAndShowsNoSuccess)
     EXPECT_EQ(messages(), std::vector<std::string>{"iap_failed_title"});
     EXPECT_TRUE(local->pendingTransactions().empty()) << "finished, so it does not come back";
 }
+
+TEST_F(HintStore, ARestoredPurchaseDeliversTheOriginalProductWithoutTouchingTheWaitingPopup)
+{
+    platform::PlistValue entry = platform::PlistValue::dictionary();
+    entry.set("transactionIdentifier", "t-2");
+    entry.set("productIdentifier", "restore");
+    entry.set("originalProductIdentifier", Store::kMediumPackPhone);
+    entry.set("state", "restored");
+    ASSERT_TRUE(platform::PlistWriter::writeFile(m_dir / LocalStore::kFileName, platform::PlistValue(platform::PlistValue::Array{entry})));
+    auto local = openStore();
+    auto store = openHints(local.get());
+    store->showAlert();
+    store->gameStateLoaded();
+    drain();
+    EXPECT_EQ(m_hints, 18u);
+    EXPECT_TRUE(spinnerOpen());
+    EXPECT_TRUE(local->pendingTransactions().empty());
+}
