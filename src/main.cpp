@@ -11,6 +11,10 @@
 #include <filesystem>
 #include <iostream>
 
+namespace {
+constexpr const char* kPhoneEditionFolder = "phone";
+}
+
 int main(int argc, char** argv)
 {
     auto parsed = platform::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
@@ -34,6 +38,8 @@ int main(int argc, char** argv)
     }
     engine::FileUtils::shared().setBundleRoot(platform::Files::bundleFolder().string());
     engine::FileUtils::shared().setContentScale(profile->contentScale());
+    // The phone edition's smaller pictures live in their own folder of the bundle.
+    if (!profile->isTablet()) engine::FileUtils::shared().setEditionFolders({kPhoneEditionFolder});
 
     // A game already running on this documents folder takes the URL; this
     // start then ends, as a second launch would reopen the first.

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -42,36 +44,31 @@ engine::HeadlessView& view()
     return *v;
 }
 
-// Of the sampled places where the picture is opaque, the share whose colour
-// is within `slack` of the picture's pixel there, the picture drawn at depth
-// `z` at the window centre over black.
-double matchWithPicture(const engine::Image& shot, const engine::Image& picture, float z, int slack)
+// Of the sampled places where the picture carries a line (opaque and light),
+// the share where the frame shows a line too, the picture drawn at depth `z`
+// at the window centre over black. Only lines count: line art is mostly
+// empty, which black matches anyway. A one-pixel neighbourhood forgives the
+// blur of filtering.
+constexpr int kLineLevel = 128;
+
+double matchWithPicture(const engine::Image& shot, const engine::Image& picture, float z)
 {
     float s = kEye / (kEye - z);
     int good = 0, total = 0;
-    for (int y = 100; y < 668; y += 7)
-        for (int x = 100; x < 924; x += 7) {
+    for (int y = 100; y < 668; y += 3)
+        for (int x = 100; x < 924; x += 3) {
             int px = static_cast<int>(512 + (x + 0.5f - 512) / s);
             int py = static_cast<int>(384 + (y + 0.5f - 384) / s);
-            if (picture.pixelAt(px, py).a < 250) continue;
+            engine::Color4B p = picture.pixelAt(px, py);
+            if (p.a < 250 || p.r + p.g + p.b < 3 * kLineLevel) continue;
             ++total;
-            // Filtering blurs thin lines: accept anything within the
-            // neighbourhood's range of colours.
-            engine::Color4B a = shot.pixelAt(x, y);
-            int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    engine::Color4B b = picture.pixelAt(px + dx, py + dy);
-                    int ch[3] = {b.r * b.a / 255, b.g * b.a / 255, b.b * b.a / 255};
-                    for (int i = 0; i < 3; ++i) {
-                        lo[i] = std::min(lo[i], ch[i]);
-                        hi[i] = std::max(hi[i], ch[i]);
-                    }
+            bool lit = false;
+            for (int dy = -1; dy <= 1 && !lit; ++dy)
+                for (int dx = -1; dx <= 1 && !lit; ++dx) {
+                    engine::Color4B a = shot.pixelAt(x + dx, y + dy);
+                    lit = a.r + a.g + a.b >= 3 * kLineLevel;
                 }
-            int got[3] = {a.r, a.g, a.b};
-            bool ok = true;
-            for (int i = 0; i < 3; ++i) ok = ok && got[i] >= lo[i] - slack && got[i] <= hi[i] + slack;
-            if (ok) ++good;
+            if (lit) ++good;
         }
     return total ? static_cast<double>(good) / total : 0.0;
 }
@@ -102,13 +99,17 @@ TEST(LevelRender, MidPlayAndFinishedPicture)
             if (c.r + c.g + c.b > 30) ++drawn;
         }
     EXPECT_GT(drawn, 256 * 192 / 5);
-    EXPECT_LT(matchWithPicture(mid, *picture, 20, 24), 0.6);
+    double midMatch = matchWithPicture(mid, *picture, 20);
+    EXPECT_LT(midMatch, 0.6);
+    std::cout << "lines in place mid-play: " << midMatch << "\n";
 
     PlayRobot robot(world, *level);
     ASSERT_TRUE(robot.play());
     world.frames(150);   // 0.7 s delay and 1.0 s fade of the finished picture
     engine::Image done = view().readPixels();
     ASSERT_TRUE(view().writeScreenshot(outputFile("level-finished.png")));
-    EXPECT_GT(matchWithPicture(done, *picture, 20, 24), 0.9);
+    double doneMatch = matchWithPicture(done, *picture, 20);
+    EXPECT_GT(doneMatch, 0.9);
+    std::cout << "lines in place when finished: " << doneMatch << "\n";
     play::PlaySettings::setProvider({});
 }
