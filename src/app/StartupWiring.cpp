@@ -4,6 +4,7 @@
 #include "frame/LocalizationHelper.h"
 #include "frame/Options.h"
 #include "platform/DeviceProfile.h"
+#include "play/Game.h"
 #include "play/PlayProgress.h"
 #include "progress/GameData.h"
 #include "progress/GameStateFile.h"
@@ -46,4 +47,6 @@ void StartupWiring::install()
 
     // Levels read the player's mode, rotation factor and speed from the game state.
     play::PlayProgress::install();
+    // The game scene is the router's target 6.
+    play::Game::registerWithRouter();
 }

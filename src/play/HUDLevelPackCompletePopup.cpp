@@ -1,0 +1,70 @@
+#include "play/HUDLevelPackCompletePopup.h"
+
+#include "engine/ActionEase.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/LabelBMFont.h"
+#include "frame/BitmapLabelHelper.h"
+#include "frame/LocalizationHelper.h"
+#include "play/HUDArt.h"
+
+namespace play {
+
+namespace {
+
+constexpr float kShowTime = 2.0f;
+constexpr float kHideTime = 0.4f;
+
+engine::NodeRef headerLabel(const char* font, const std::string& key, engine::Vec2 anchor)
+{
+    std::string text = LocalizationHelper::localizeString(key);
+    engine::NodeRef l = BitmapLabelHelper::createLabelWithFont(font, text, anchor);
+    return l ? l : HUDArt::label(text, font, anchor);
+}
+
+} // namespace
+
+HUDLevelPackCompletePopupRef HUDLevelPackCompletePopup::popup()
+{
+    auto p = std::make_shared<HUDLevelPackCompletePopup>();
+    p->initWithHUDFrame("popup_levelpackcompleted.png");
+    float w = p->getContentSize().width;
+    auto score = HUDArt::label("scores_text", HUDArt::font30());
+    score->setPosition(HUDArt::dv(300, 150), HUDArt::dv(64, 32));
+    p->addChild(score, 0, kScoreLabelTag);
+    auto header = headerLabel(HUDArt::kHeaderFont, "hud_game_header_pack_completed", {0.5f, 0.12f});
+    BitmapLabelHelper::resizeLabel(*header, HUDArt::dv(430, 215));
+    header->setPosition(w / 2 + HUDArt::dv(16, 8), HUDArt::dv(128, 64));
+    p->addChild(header);
+    auto wellDone = headerLabel(HUDArt::kWellDoneFont, "hud_game_header_welldone", {0.5f, 0.12f});
+    wellDone->setPosition(w / 2, HUDArt::dv(90, 45));
+    p->addChild(wellDone, 0, kWellDoneLabelTag);
+    float h = engine::Director::shared().getWinSize().height;
+    p->setPosition(HUDArt::centredX(513, 240), h + HUDArt::dv(200, 100));
+    return p;
+}
+
+void HUDLevelPackCompletePopup::setScore(unsigned score)
+{
+    float w = getContentSize().width;
+    auto label = getChildByTag<engine::LabelBMFont>(kScoreLabelTag);
+    if (label) label->setString(LocalizationHelper::localizeFormat("Your score is: %d", {(long long)score}));
+    if (label) label->setVisible(score != 0);
+    if (auto wellDone = getChildByTag(kWellDoneLabelTag))
+        wellDone->setPosition(w / 2, score != 0 ? HUDArt::dv(90, 45) : HUDArt::dv(64, 32));
+}
+
+void HUDLevelPackCompletePopup::show()
+{
+    stopAllActions();
+    runAction(engine::EaseElasticOut::create(engine::MoveTo::create(kShowTime, {getPositionX(), HUDArt::dv(530, 220)})));
+}
+
+void HUDLevelPackCompletePopup::hide()
+{
+    stopAllActions();
+    float h = engine::Director::shared().getWinSize().height;
+    runAction(engine::EaseOut::create(engine::MoveTo::create(kHideTime, {getPositionX(), h + 200}), 1.0f));
+}
+
+} // namespace play

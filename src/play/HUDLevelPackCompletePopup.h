@@ -1,0 +1,26 @@
+// The pack-complete popup with the pack's total score.
+#pragma once
+
+#include "play/HUDElement.h"
+
+namespace play {
+
+class HUDLevelPackCompletePopup;
+using HUDLevelPackCompletePopupRef = std::shared_ptr<HUDLevelPackCompletePopup>;
+
+class HUDLevelPackCompletePopup final : public HUDElement {
+public:
+    static constexpr int kScoreLabelTag = 303;
+    static constexpr int kWellDoneLabelTag = 304;
+
+    static HUDLevelPackCompletePopupRef popup();
+    HUDLevelPackCompletePopup() = default;
+
+    // Score 0 shows no score line and lowers the well-done text.
+    void setScore(unsigned score);
+    void show();
+    void hide();
+    std::string className() const override { return "HUDLevelPackCompletePopup"; }
+};
+
+} // namespace play

@@ -1,0 +1,30 @@
+#include "play/IngameButtonSoundMute.h"
+
+#include "frame/AnalyticsEvents.h"
+#include "frame/LogAPIHelper.h"
+#include "frame/Options.h"
+#include "play/IngameToggleArt.h"
+
+namespace play {
+
+IngameButtonSoundMuteRef IngameButtonSoundMute::button()
+{
+    auto b = std::make_shared<IngameButtonSoundMute>(
+        ingameToggleStates("ingame_menu_button_soundmute_on.png", "ingame_menu_button_soundmute_off.png"),
+        engine::MenuItem::Callback{});
+    b->updateState();
+    return b;
+}
+
+void IngameButtonSoundMute::updateState() { setSelectedIndex(Options::isSoundMuted() ? 1 : 0); }
+
+void IngameButtonSoundMute::activate()
+{
+    LogAPIHelper::logEvent(analytics::kIngameMenuClickButton, {{"button", "Sound button"}});
+    engine::MenuItemToggle::activate();
+    if (!isEnabled()) return;
+    if (getSelectedIndex() == 1) Options::muteSound();
+    else Options::unmuteSound();
+}
+
+} // namespace play

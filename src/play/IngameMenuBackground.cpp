@@ -1,0 +1,26 @@
+#include "play/IngameMenuBackground.h"
+
+#include "engine/Director.h"
+#include "frame/PDHelper.h"
+#include "platform/Log.h"
+
+namespace play {
+
+IngameMenuBackgroundRef IngameMenuBackground::background()
+{
+    auto b = std::make_shared<IngameMenuBackground>();
+    std::string name = PDHelper::convertImageFilenameForCurrentDevice("ingame_menu_background.png", true);
+    if (!b->initWithSpriteFrameName(name) && !b->initWithSpriteFrameName("ingame_menu_background.png"))
+        PDLog("no sprite frame %s", name.c_str());
+    b->setPictureName("ingame_menu_background.png");
+    engine::Size win = engine::Director::shared().getWinSize();
+    engine::Size s = b->getContentSize();
+    if (s.width > 0 && s.height > 0) {
+        b->setScaleX(2 * win.width / s.width);
+        b->setScaleY(2 * win.height / s.height);
+    }
+    b->setPosition(win.width / 2, win.height / 2);
+    return b;
+}
+
+} // namespace play

@@ -1,0 +1,19 @@
+// The dimmed full-screen backdrop of the pause menu; it answers nothing.
+#pragma once
+
+#include "engine/Sprite.h"
+
+namespace play {
+
+class IngameMenuBackground;
+using IngameMenuBackgroundRef = std::shared_ptr<IngameMenuBackground>;
+
+class IngameMenuBackground final : public engine::Sprite {
+public:
+    static IngameMenuBackgroundRef background();
+    IngameMenuBackground() = default;
+    void activate() {}
+    std::string className() const override { return "IngameMenuBackground"; }
+};
+
+} // namespace play

@@ -1,0 +1,23 @@
+#include "play/IngameToggleArt.h"
+
+#include "engine/MenuItemSprite.h"
+#include "frame/MenuButton.h"
+#include "play/HUDArt.h"
+
+namespace play {
+
+std::vector<engine::MenuItemRef> ingameToggleStates(const std::string& onFrame, const std::string& offFrame)
+{
+    std::vector<engine::MenuItemRef> items;
+    for (const std::string& f : {onFrame, offFrame}) {
+        auto normal = HUDArt::frame(f);
+        auto selected = HUDArt::frame(f);
+        MenuButton::createRolloverHighlightFromImage(normal->pictureName(), *selected, true);
+        HUDArt::sharp(*normal);
+        HUDArt::sharp(*selected);
+        items.push_back(engine::MenuItemSprite::create(normal, selected));
+    }
+    return items;
+}
+
+} // namespace play

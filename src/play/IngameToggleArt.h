@@ -1,0 +1,13 @@
+// The two state items (on, muted) of a pause-menu switch.
+#pragma once
+
+#include "engine/MenuItem.h"
+
+#include <string>
+#include <vector>
+
+namespace play {
+
+std::vector<engine::MenuItemRef> ingameToggleStates(const std::string& onFrame, const std::string& offFrame);
+
+} // namespace play

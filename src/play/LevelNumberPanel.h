@@ -1,0 +1,20 @@
+// The HUD's "Level n of m" panel in the bottom-left corner.
+#pragma once
+
+#include "play/HUDElement.h"
+
+namespace play {
+
+class LevelNumberPanel;
+using LevelNumberPanelRef = std::shared_ptr<LevelNumberPanel>;
+
+class LevelNumberPanel final : public HUDElement {
+public:
+    static constexpr int kLabelTag = 1;
+    static LevelNumberPanelRef panel();
+    LevelNumberPanel() = default;
+    void setCurrentLevelID(int level, int totalLevels);
+    std::string className() const override { return "LevelNumberPanel"; }
+};
+
+} // namespace play

@@ -1,0 +1,13 @@
+#include "play/LevelSelectButton.h"
+
+#include "frame/LocalizationHelper.h"
+
+namespace play {
+
+LevelSelectButtonRef LevelSelectButton::buttonWithTarget(Callback callback)
+{
+    return makeBody<LevelSelectButton>(std::move(callback),
+                                       LocalizationHelper::localizeString("hud_game_button_level_select"), 0);
+}
+
+} // namespace play

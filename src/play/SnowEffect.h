@@ -1,0 +1,19 @@
+// Where the game scene gets the falling snow of the Christmas packs. The
+// snow installs its maker at start-up; without one there is no snow.
+#pragma once
+
+#include "engine/Node.h"
+
+#include <functional>
+
+namespace play {
+
+class SnowEffect final {
+public:
+    SnowEffect() = delete;
+    using Maker = std::function<engine::NodeRef()>;
+    static void setMaker(Maker maker);
+    static engine::NodeRef make();
+};
+
+} // namespace play

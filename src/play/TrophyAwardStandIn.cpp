@@ -1,0 +1,91 @@
+#include "play/TrophyAwardStandIn.h"
+
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/LayerColor.h"
+#include "frame/AnalyticsEvents.h"
+#include "frame/LocalizationHelper.h"
+#include "frame/LogAPIHelper.h"
+#include "play/HUDArt.h"
+#include "play/HUDTrophyButtonContinue.h"
+#include "play/IngameMenuItems.h"
+#include "play/TrophyTitles.h"
+
+#include <nlohmann/json.hpp>
+
+namespace play {
+
+namespace {
+
+constexpr uint8_t kDarkness = 200;
+
+} // namespace
+
+TrophyAwardStandInRef TrophyAwardStandIn::awardTrophyWithID(int trophyID)
+{
+    auto a = std::make_shared<TrophyAwardStandIn>();
+    a->m_trophyID = trophyID;
+    engine::Size win = engine::Director::shared().getWinSize();
+    auto dark = engine::LayerColor::create({0, 0, 0, 0});
+    a->addChild(dark, 0, 1);
+    auto header = HUDArt::label(LocalizationHelper::localizeString("hud_game_trophy_unlocked"), HUDArt::kHeaderFont);
+    header->setPosition(win.width / 2, win.height - HUDArt::dv(64, 31));
+    header->setOpacity(0);
+    a->addChild(header, 0, 6);
+    auto title = HUDArt::label(TrophyTitles::getTitleForTrophyWithID(trophyID), "trophies_hud_title.fnt");
+    title->setPosition(win.width / 2, win.height / 2);
+    title->setOpacity(0);
+    a->addChild(title, 0, kTitleTag);
+    std::weak_ptr<engine::Node> weak = a;
+    auto cont = HUDTrophyButtonContinue::buttonWithTarget([weak](engine::MenuItem*) {
+        if (auto self = std::static_pointer_cast<TrophyAwardStandIn>(weak.lock())) self->continueButtonClicked();
+    });
+    cont->setTag(kContinueTag);
+    auto menu = IngameMenuItems::create({cont});
+    menu->setPosition(0, 0);
+    menu->setAnchorPoint({0, 0});
+    a->addChild(menu, 0, kMenuTag);
+    return a;
+}
+
+void TrophyAwardStandIn::showWithDelay(float seconds)
+{
+    if (auto dark = getChildByTag(1))
+        dark->runAction(engine::Sequence::create({engine::DelayTime::create(seconds), engine::FadeTo::create(1, kDarkness)}));
+    for (int tag : {6, kTitleTag})
+        if (auto n = getChildByTag(tag))
+            n->runAction(engine::Sequence::create({engine::DelayTime::create(seconds + 2), engine::FadeTo::create(1, 255)}));
+    if (auto menu = getChildByTag(kMenuTag))
+        if (auto cont = menu->getChildByTag<HUDTrophyButtonContinue>(kContinueTag))
+            runAction(engine::Sequence::create({engine::DelayTime::create(seconds), engine::CallFunc::create([cont] {
+                                                    cont->showWithDelay(kContinueDelay);
+                                                })}));
+}
+
+void TrophyAwardStandIn::continueButtonClicked()
+{
+    LogAPIHelper::logEvent(analytics::kGameClickButton, {{"button", "Continue button"}});
+    if (auto menu = getChildByTag(kMenuTag))
+        if (auto cont = menu->getChildByTag<HUDTrophyButtonContinue>(kContinueTag)) cont->hide();
+    for (int tag : {1, 6, kTitleTag})
+        if (auto n = getChildByTag(tag)) n->runAction(engine::FadeTo::create(1, 0));
+    std::weak_ptr<engine::Node> weak = weak_from_this();
+    runAction(engine::Sequence::create({engine::DelayTime::create(kCloseTime), engine::CallFunc::create([weak] {
+                                            if (auto self = std::static_pointer_cast<TrophyAwardStandIn>(weak.lock()))
+                                                self->destroyMe();
+                                        })}));
+}
+
+void TrophyAwardStandIn::destroyMe()
+{
+    auto keep = self();
+    auto d = m_delegate.lock();
+    m_delegate.reset();
+    if (d) d->trophyAwardClosed();
+    removeFromParentAndCleanup(true);
+}
+
+void TrophyAwardStandIn::dumpState(nlohmann::json& state) const { state["trophyID"] = m_trophyID; }
+
+} // namespace play
