@@ -9,6 +9,8 @@
 #include "frame/LocalizationHelper.h"
 #include "platform/NotificationCenter.h"
 #include "platform/AlertCenter.h"
+#include "platform/AlertCenterPresenter.h"
+#include "platform/LocalStore.h"
 #include "play/HUDLevelCompletePopup.h"
 #include "play/HUDLevelPackCompletePopup.h"
 #include "play/HUDNotificationPopup.h"
@@ -317,4 +319,53 @@ TEST(GameFlow, WithoutHintsTheBuyAlertOffersBothPacksAndABuyLeavesTheLevelPaused
     w.tap(*hint);
     platform::AlertCenter::shared().pressAlertButton(0);
     EXPECT_NE(w.level()->state(), play::LevelState::Paused);
+}
+
+namespace {
+
+// The store's own alerts (its waiting popup, the stand-in's confirmation and
+// its outcome), kept apart from the game's so a test can answer them.
+class StoreAlerts final : public platform::AlertPresenter {
+public:
+    AlertId show(platform::AlertSpec spec, Answer answer) override
+    {
+        shown.push_back(spec.title);
+        if (spec.title == platform::LocalStore::kConfirmTitle) confirm = std::move(answer);
+        return ++m_next;
+    }
+    void dismiss(AlertId) override {}
+    std::vector<std::string> shown;
+    Answer confirm;
+
+private:
+    AlertId m_next = 0;
+};
+
+} // namespace
+
+TEST(GameFlow, HintsBoughtThroughTheStoreStandInArriveInTheGame)
+{
+    GameWorld w;
+    auto storeAlerts = std::make_shared<StoreAlerts>();
+    platform::AlertPresenter::setShared(storeAlerts);
+    w.useStore();
+    w.state().setHintsLeft(0);
+    ASSERT_NE(w.openGame(kArchitecture, 1), nullptr);
+    auto hint = std::dynamic_pointer_cast<play::HintButton>(w.hud()->button(HUDLayer::kHintButtonTag));
+    w.seconds(0.6f);
+    w.tap(*hint);
+    auto& alerts = platform::AlertCenter::shared();
+    ASSERT_NE(alerts.frontAlert(), nullptr);
+    alerts.pressAlertButton(1);   // the small pack
+    EXPECT_EQ(w.purchases, std::vector<std::string>{"Plandrel3DHD_Hint_SmallPack"});
+    // The store stand-in asks to confirm, then delivers.
+    for (int i = 0; i < 30 && !storeAlerts->confirm; ++i) w.frames(1);
+    ASSERT_TRUE(storeAlerts->confirm);
+    w.frames(1);   // a player takes at least a frame to answer
+    storeAlerts->confirm(platform::LocalStore::kConfirmBuyButton);
+    for (int i = 0; i < 60 && w.state().hintsLeft() == 0; ++i) w.frames(1);
+    EXPECT_EQ(w.state().hintsLeft(), 5u);
+    EXPECT_EQ(hint->text(), "Solve (5)");
+    EXPECT_EQ(w.level()->state(), play::LevelState::Paused) << "paused until the player goes on";
+    platform::AlertPresenter::setShared(std::make_shared<platform::AlertCenterPresenter>(alerts));
 }

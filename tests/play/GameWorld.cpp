@@ -11,6 +11,7 @@
 #include "platform/AlertCenter.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Files.h"
+#include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "play/PlaySettings.h"
 #include "play/PlaySounds.h"
@@ -95,6 +96,9 @@ GameWorld::~GameWorld()
     centre.removeObserver(this);
     centre.removeObserverById(m_saveObserver);
     m_world.reset();
+    m_store.reset();
+    m_localStore.reset();
+    platform::MainQueue::shared().drain();
     LoadingScene::unregisterAllTargetScenes();
     AppDelegateHooks::shared() = AppDelegateHooks{};
     Options::setSettingsAccess(nullptr);
@@ -106,6 +110,26 @@ GameWorld::~GameWorld()
     LocalizationHelper::reset();
     engine::SpriteFrameCache::shared().removeSpriteFrames();
     engine::TextureCache::shared().removeAllTextures();
+}
+
+void GameWorld::frames(int n)
+{
+    for (int i = 0; i < n; ++i) {
+        m_world->frame();
+        platform::MainQueue::shared().drain();
+    }
+}
+
+void GameWorld::useStore()
+{
+    m_localStore = platform::LocalStore::openDefault(progress::Store::productCatalogue(), "en");
+    m_store = std::make_unique<progress::Store>(m_localStore.get(), platform::AlertPresenter::shared(),
+                                                [](std::uint32_t n) { progress::GameData::getGameState()->addHints(n); });
+    m_store->gameStateLoaded();
+    AppDelegateHooks::shared().buyHintsPack = [this](const std::string& id) {
+        purchases.push_back(id);
+        m_store->requestProductDataForContentID(id);
+    };
 }
 
 progress::GameState& GameWorld::state() { return *progress::GameData::getGameState(); }

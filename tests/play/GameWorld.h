@@ -8,7 +8,9 @@
 
 #include "fakes/RecordingAnalyticsClient.h"
 #include "fakes/RecordingAudioEngine.h"
+#include "platform/LocalStore.h"
 #include "play/Game.h"
+#include "progress/Store.h"
 #include "progress/GameState.h"
 
 #include <filesystem>
@@ -32,7 +34,8 @@ public:
     play::Game* game() const;
     play::GameLevelRef level() const;
     play::HUDLayerRef hud() const;
-    void frames(int n) { m_world->frames(n); }
+    // Frames, each followed by the main queue's tasks (store answers).
+    void frames(int n);
     void seconds(float s) { m_world->frames(static_cast<int>(s * 60.0f + 0.5f)); }
     // Taps the centre of a node (or a point in it, node space).
     void tap(const engine::Node& node);
@@ -50,11 +53,18 @@ public:
     // Router targets other than the game: what was asked for.
     std::vector<std::pair<int, int>> routed;   // target, pack
 
+    // The game's hint store over the desktop store stand-in, in place of
+    // the recording purchase hook (purchases are still listed).
+    void useStore();
+    progress::Store* store() const { return m_store.get(); }
+
     int eventCount(const std::string& name) const;
     const fakes::RecordedEvent* lastEvent(const std::string& name) const;
 
 private:
     std::unique_ptr<PlayTestWorld> m_world;
+    std::shared_ptr<platform::LocalStore> m_localStore;
+    std::unique_ptr<progress::Store> m_store;
     std::filesystem::path m_documents;
     std::uint64_t m_saveObserver = 0;
 };
