@@ -85,6 +85,11 @@ void Game::registerWithRouter()
     LoadingScene::registerTargetScene(TargetScene::kGame, [](const LoadingScene::Parameters& p) {
         return gameWithLevelPack(p.levelPackID, p.levelID);
     });
+    // Start-up opens what the stars already allow.
+    AppDelegateHooks::shared().checkUnlocks = [] {
+        checkAndUnlockLevelPacks();
+        checkIfNewGameModesUnlocked();
+    };
 }
 
 void Game::installPlayServices() { GameProgressBridge::install(); }

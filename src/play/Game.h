@@ -50,8 +50,8 @@ public:
     static engine::SceneRef gameWithLevelPack(int pack, int andLevel);
     // The layer alone.
     static GameRef create(int pack, int andLevel);
-    // Registers the game target with the router and installs what the level
-    // reads from the game state (mode, speed, sounds, analytics details).
+    // Registers the game target with the router and the start-up unlock
+    // check, and installs what levels read from the game state.
     static void registerWithRouter();
     static void installPlayServices();
 

@@ -1,7 +1,10 @@
 // The game scene's rules on their own: the time format, the star gauge,
 // trophies and unlocks by pack, game-mode unlocks by stars, achievements,
 // and trophy titles read in English without touching the current language.
+#include "frame/AppDelegateHooks.h"
+#include "frame/LoadingScene.h"
 #include "frame/LocalizationHelper.h"
+#include "progress/GameData.h"
 #include "play/Game.h"
 #include "play/GameRewards.h"
 #include "play/TimePanel.h"
@@ -140,6 +143,23 @@ TEST_F(Rewards, PacksOpenByStarsAndTheChristmasPackAlways)
     EXPECT_TRUE(state->isLevelPackUnlocked(2));
     EXPECT_FALSE(state->isLevelPackUnlocked(3));
     EXPECT_FALSE(GameRewards::checkAndUnlockLevelPacks(*state)) << "nothing new the second time";
+}
+
+TEST_F(Rewards, StartUpOpensWhatTheStarsAllow)
+{
+    play::Game::registerWithRouter();
+    ASSERT_TRUE(AppDelegateHooks::shared().checkUnlocks);
+    progress::GameData::setGameState(state);
+    for (int p = 2; p < 12; ++p) state->packAt(p)->setUnlocked(false);
+    state->setAdvancedModeUnlocked(false);
+    complete(*state, 1, 14, 5);   // 42 stars
+    AppDelegateHooks::shared().checkUnlocks();
+    EXPECT_TRUE(state->advancedModeUnlocked());
+    EXPECT_FALSE(state->proModeUnlocked());
+    EXPECT_TRUE(state->isLevelPackUnlocked(2));
+    EXPECT_TRUE(state->isLevelPackUnlocked(8));
+    AppDelegateHooks::shared() = AppDelegateHooks{};
+    LoadingScene::unregisterAllTargetScenes();
 }
 
 TEST_F(Rewards, AchievementsOfACompletedLevel)
