@@ -38,7 +38,7 @@ protected:
     void TearDown() override
     {
         play::PlaySounds::setPlayer({});
-        play::PlayDevice::setCurrent({});
+        play::PlayDevice::setCurrent(play::PlayDevice{});
     }
     // Frames of 1/60 s for a time in seconds.
     void seconds(float s) { world->frames(static_cast<int>(s * 60 + 0.5f)); }
@@ -169,13 +169,13 @@ TEST_F(Visuals, RulerAndPencilRunTheirKeysOnATablet)
 
 TEST_F(Visuals, PhonesPlayAtHalfScaleWithTheirOffsets)
 {
-    play::PlayDevice::setCurrent({false, false, false});
+    play::PlayDevice::setCurrent(play::PlayDevice{false, false, false});
     auto anim = play::LevelCompleteAnimation::animationForLevelPack(8);
     world->scene().addChild(anim);
     anim->play();
     expectNear(anim->ruler()->getPosition(), {-12 + 414, -30 - 51});
     EXPECT_FLOAT_EQ(anim->pencil()->getChildren().front()->getPositionX(), 60);
-    play::PlayDevice::setCurrent({false, true, true});
+    play::PlayDevice::setCurrent(play::PlayDevice{false, true, true});
     anim->play();
     expectNear(anim->ruler()->getPosition(), {32 + 414, -30 - 51});
 }
