@@ -4,6 +4,7 @@
 #include "frame/LocalizationHelper.h"
 #include "frame/Options.h"
 #include "platform/DeviceProfile.h"
+#include "play/PlayProgress.h"
 #include "progress/GameData.h"
 #include "progress/GameStateFile.h"
 #include "progress/ProgressServices.h"
@@ -42,4 +43,7 @@ void StartupWiring::install()
     g_languageListener = progress::GameData::observeLanguageChanges();
 
     Options::setSettingsAccess(std::make_shared<GameStateSoundSettings>());
+
+    // Levels read the player's mode, rotation factor and speed from the game state.
+    play::PlayProgress::install();
 }

@@ -409,3 +409,25 @@ TEST_F(LevelBuild, DeviceFollowsTheFramesProfileUnlessFixed)
     platform::DeviceProfile::setCurrent(before);
     play::PlayDevice::setCurrent(play::PlayDevice{});
 }
+
+TEST_F(LevelBuild, ACompletedLevelIgnoresTouchesAndStates)
+{
+    useMode(GameMode::Advanced);
+    auto level = build(1);
+    level->markAsFullyShown();
+    world->frames(20);
+    level->showHint();
+    world->frames(140);
+    ASSERT_TRUE(level->isCompleted());
+    float t = level->play().playTime();
+    engine::Mat4 m = level->groupAt(0)->currentCalculatedMatrix();
+    world->down(0, 300, 300);
+    world->move(0, 600, 500);
+    world->up(0, 600, 500);
+    level->pause();
+    level->showMenu();
+    world->frames(30);
+    EXPECT_EQ(level->state(), play::LevelState::Completed);
+    EXPECT_EQ(level->groupAt(0)->currentCalculatedMatrix(), m);
+    EXPECT_FLOAT_EQ(level->play().playTime(), t);
+}
