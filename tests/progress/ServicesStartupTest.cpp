@@ -101,7 +101,7 @@ TEST_F(ServicesWiring, APurchaseLeftByTheLastRunIsDeliveredRightAfterTheGameStat
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(state().hintsLeft(), 8u);
     ASSERT_FALSE(alerts->history().empty());
-    EXPECT_EQ(alerts->history().back().spec.title, "iap_completed_title");
+    EXPECT_EQ(alerts->history().back().content.title, "iap_completed_title");
 
     hooks = AppDelegateHooks{};
     platform::AlertPresenter::setShared(nullptr);
