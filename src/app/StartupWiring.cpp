@@ -8,6 +8,7 @@
 #include "progress/GameData.h"
 #include "progress/GameStateFile.h"
 #include "progress/ProgressServices.h"
+#include "progress/ServicesStartup.h"
 
 namespace {
 
@@ -46,4 +47,8 @@ void StartupWiring::install()
 
     // Levels read the player's mode, rotation factor and speed from the game state.
     play::PlayProgress::install();
+
+    // Store, game service, rating prompt and cloud sync; after the game
+    // state's own entries, since the store delivers right after it loads.
+    progress::ServicesStartup::installAppDelegateHooks();
 }
