@@ -27,9 +27,6 @@ ROUNDING = 1
 # tablet's picture reduced to its size; text and hairlines rasterise a little
 # differently at each size, another picture differs by far more.
 SAME_ART = 0.08
-# The game-mode cards take "transparent.png" as it stands on a phone and
-# "transparent-hd.png" on a tablet: the phone's plain one is half the card.
-TABLET_COUNTERPART = {"transparent": "transparent-hd.png"}
 # The label helper shows this font instead of "myriadpro_white_30pts" on a
 # phone without a retina screen, so it ships as the tablet has it.
 SWAPPED_FONT = ("myriadpro_white_15pts", "myriadpro_white_30pts")
@@ -84,7 +81,7 @@ class PhoneLookup(unittest.TestCase):
 class PhonePictures(PhoneLookup):
     def test_pictures_are_half_the_tablets_at_both_densities(self):
         for name in manifest()["images"]:
-            tablet = picture(BUNDLE / TABLET_COUNTERPART.get(name, f"{name}.png")).size
+            tablet = picture(BUNDLE / f"{name}.png").size
             sizes = {}
             for profile in PHONES:
                 with self.subTest(name=name, profile=profile):
@@ -97,8 +94,6 @@ class PhonePictures(PhoneLookup):
 
     def test_pictures_show_the_tablets_art(self):
         for name in manifest()["images"]:
-            if name in TABLET_COUNTERPART:
-                continue
             with self.subTest(name=name):
                 tablet = picture(BUNDLE / f"{name}.png")
                 self.assertLess(art_difference(picture(PHONE / f"{name}.png"), tablet), SAME_ART)

@@ -31,10 +31,6 @@ RETINA = 2
 ART = sorted(HERE.glob("_art*.py")) + [HERE / "_backgrounds.py", HERE / "sheets.py", HERE / "images.py",
                                        Path(__file__)]
 
-# Pictures whose phone form is not half the tablet's plain one. The game-mode
-# cards take "transparent.png" as it stands on a phone (a tablet takes the
-# "-hd" one), so the phone's plain file is half the tablet's card-sized one.
-PHONE_PLAIN_SIZES = {"transparent": (150, 205)}
 # Fonts the phone ships as the tablet has them: on a phone without a retina
 # screen the label helper swaps "myriadpro_white_30pts" for this one, which
 # must then show the size the 30pts font shows on a retina phone.
@@ -60,15 +56,10 @@ def _sheet_job(args):
 
 def _images_job(args):
     import _art
-    import images
     from sheets import _pil
     names, out = args
     for name in names:
-        if name in PHONE_PLAIN_SIZES:
-            surf = images._draw_wh(name, *PHONE_PLAIN_SIZES[name])
-        else:
-            surf = _art.draw(name, PHONE_SCALE)
-        _pil(surf).save(Path(out) / f"{name}.png", compress_level=6)
+        _pil(_art.draw(name, PHONE_SCALE)).save(Path(out) / f"{name}.png", compress_level=6)
     return names
 
 
@@ -165,9 +156,7 @@ def bake(ctx):
     for name in m["images"]:
         if ctx.stale(f"phone:image:{name}", [out / f"{name}.png"], ART):
             pending.append(name)
-        # the phone's "-hd" picture is the tablet's card-sized one too
-        tablet = "transparent-hd.png" if name in PHONE_PLAIN_SIZES else f"{name}.png"
-        link(out / f"{name}-hd.png", _need(ctx.out / tablet))
+        link(out / f"{name}-hd.png", _need(ctx.out / f"{name}.png"))
     for i in range(0, len(pending), 16):
         chunk = pending[i:i + 16]
         jobs.append((None, ART, "", _images_job, (chunk, str(out))))
