@@ -4,9 +4,11 @@
 #include "frame/LocalizationHelper.h"
 #include "frame/Options.h"
 #include "platform/DeviceProfile.h"
+#include "play/PlayProgress.h"
 #include "progress/GameData.h"
 #include "progress/GameStateFile.h"
 #include "progress/ProgressServices.h"
+#include "progress/ServicesStartup.h"
 
 namespace {
 
@@ -42,4 +44,11 @@ void StartupWiring::install()
     g_languageListener = progress::GameData::observeLanguageChanges();
 
     Options::setSettingsAccess(std::make_shared<GameStateSoundSettings>());
+
+    // Levels read the player's mode, rotation factor and speed from the game state.
+    play::PlayProgress::install();
+
+    // Store, game service, rating prompt and cloud sync; after the game
+    // state's own entries, since the store delivers right after it loads.
+    progress::ServicesStartup::installAppDelegateHooks();
 }

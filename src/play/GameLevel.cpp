@@ -15,6 +15,7 @@
 #include "play/LevelScore.h"
 #include "play/PieceDistribution.h"
 #include "play/PlayDevice.h"
+#include "play/PlayProgress.h"
 #include "play/PlayRandom.h"
 #include "play/PlaySettings.h"
 #include "play/PlaySounds.h"
@@ -158,6 +159,17 @@ GameLevelRef GameLevel::levelWithData(const std::string& levelName, int groups, 
     return level;
 }
 
+GameLevelRef GameLevel::levelWithData(const std::string& levelName, int groups, engine::Color3B color, bool useColor,
+                                      engine::Color3B groupColor, bool isTutorial, unsigned tutorialStep,
+                                      const progress::LevelProgress* savedProgress)
+{
+    if (!savedProgress)
+        return levelWithData(levelName, groups, color, useColor, groupColor, isTutorial, tutorialStep,
+                             static_cast<const SavedLevelProgress*>(nullptr));
+    SavedLevelProgress saved = PlayProgress::fromLevelProgress(*savedProgress);
+    return levelWithData(levelName, groups, color, useColor, groupColor, isTutorial, tutorialStep, &saved);
+}
+
 void GameLevel::parseDataWithSavedProgress(const std::vector<PlaneDescription>& planes,
                                            const std::optional<std::vector<SavedGroupState>>& saved)
 {
@@ -218,6 +230,11 @@ std::vector<SavedGroupState> GameLevel::getGroupsState() const
     for (std::size_t i = 0; i < m_plandrelGroups.size(); ++i)
         if (auto g = groupAt(i)) out.push_back(g->getState());
     return out;
+}
+
+progress::PlandrelStateList GameLevel::getGroupsStateRecords() const
+{
+    return PlayProgress::toPlandrelStates(getGroupsState());
 }
 
 void GameLevel::setGroupsColorTo(engine::Color3B colour)

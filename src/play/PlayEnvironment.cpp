@@ -1,4 +1,5 @@
 // Storage for the small process-wide seams of the puzzle.
+#include "frame/PDHelper.h"
 #include "play/PlayDevice.h"
 #include "play/PlayRandom.h"
 #include "play/PlaySettings.h"
@@ -7,9 +8,9 @@ namespace play {
 
 namespace {
 
-PlayDevice& deviceStorage()
+std::optional<PlayDevice>& deviceStorage()
 {
-    static PlayDevice device;
+    static std::optional<PlayDevice> device;
     return device;
 }
 
@@ -21,29 +22,18 @@ std::function<PlaySettings()>& providerStorage()
 
 } // namespace
 
-const PlayDevice& PlayDevice::current() { return deviceStorage(); }
-
-namespace {
-
-std::function<std::string(const std::string&)>& imageRuleStorage()
+PlayDevice PlayDevice::current()
 {
-    static std::function<std::string(const std::string&)> rule;
-    return rule;
+    if (const auto& fixed = deviceStorage()) return *fixed;
+    return {PDHelper::currentDeviceIsiPad(), PDHelper::isRetinaDisplay(), PDHelper::currentDeviceIsiPhone5()};
 }
 
-} // namespace
+void PlayDevice::setCurrent(std::optional<PlayDevice> device) { deviceStorage() = device; }
 
 std::string PlayDevice::imageNameForDevice(const std::string& name)
 {
-    auto& rule = imageRuleStorage();
-    return rule ? rule(name) : name;
+    return PDHelper::convertImageFilenameForCurrentDevice(name);
 }
-
-void PlayDevice::setImageNameRule(std::function<std::string(const std::string&)> rule)
-{
-    imageRuleStorage() = std::move(rule);
-}
-void PlayDevice::setCurrent(const PlayDevice& device) { deviceStorage() = device; }
 
 PlaySettings PlaySettings::current()
 {
@@ -70,6 +60,7 @@ float PlayRandom::uniform()
 
 } // namespace play
 
+#include "platform/AudioEngine.h"
 #include "play/PlaySounds.h"
 
 namespace play {
@@ -88,7 +79,10 @@ void PlaySounds::setPlayer(Player player) { playerStorage() = std::move(player);
 
 void PlaySounds::playEffect(const std::string& name, float volume, float pitch, float pan)
 {
-    if (auto& p = playerStorage()) p(name, volume, pitch, pan);
+    if (auto& p = playerStorage())
+        p(name, volume, pitch, pan);
+    else
+        platform::AudioEngine::shared().playEffect(name, false, pitch, pan, volume);
 }
 
 } // namespace play

@@ -76,3 +76,11 @@ TEST_F(OptionsTest, MutedEffectsMakeButtonsSilent)
     platform::AudioEngine::shared().playEffect("button_click.mp3");
     EXPECT_TRUE(audio->effectsPlayed.empty());
 }
+
+TEST_F(OptionsTest, TheScreenIsWhateverTheMenusRegisteredForTargetTwo)
+{
+    EXPECT_FALSE(Options::scene());
+    auto screen = engine::Scene::create();
+    LoadingScene::registerTargetScene(2, [screen](const LoadingScene::Parameters&) { return screen; });
+    EXPECT_EQ(Options::scene(), screen);
+}

@@ -5,6 +5,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Sprite.h"
 #include "play/ChangeColorTo.h"
+#include "play/CustomSprite.h"
 #include "play/CustomNode.h"
 #include "play/FinalImage.h"
 #include "play/LevelCompleteAnimation.h"
@@ -38,7 +39,7 @@ protected:
     void TearDown() override
     {
         play::PlaySounds::setPlayer({});
-        play::PlayDevice::setCurrent({});
+        play::PlayDevice::setCurrent(play::PlayDevice{});
     }
     // Frames of 1/60 s for a time in seconds.
     void seconds(float s) { world->frames(static_cast<int>(s * 60 + 0.5f)); }
@@ -169,13 +170,13 @@ TEST_F(Visuals, RulerAndPencilRunTheirKeysOnATablet)
 
 TEST_F(Visuals, PhonesPlayAtHalfScaleWithTheirOffsets)
 {
-    play::PlayDevice::setCurrent({false, false, false});
+    play::PlayDevice::setCurrent(play::PlayDevice{false, false, false});
     auto anim = play::LevelCompleteAnimation::animationForLevelPack(8);
     world->scene().addChild(anim);
     anim->play();
     expectNear(anim->ruler()->getPosition(), {-12 + 414, -30 - 51});
     EXPECT_FLOAT_EQ(anim->pencil()->getChildren().front()->getPositionX(), 60);
-    play::PlayDevice::setCurrent({false, true, true});
+    play::PlayDevice::setCurrent(play::PlayDevice{false, true, true});
     anim->play();
     expectNear(anim->ruler()->getPosition(), {32 + 414, -30 - 51});
 }
@@ -289,4 +290,28 @@ TEST(CustomNodeTransform, TurnsAfterTheTranslation)
     EXPECT_NEAR(p.z, -20, 1e-4f);
     n.addZRotation(30);
     EXPECT_FLOAT_EQ(n.get3DRotation().z, 30);
+}
+
+TEST_F(Visuals, PieceCornersAreUsedVerbatimSoSwappedCornersMirror)
+{
+    auto texture = engine::TextureCache::shared().addImage(std::string(kTestLevel) + "-final.png");
+    play::PDTextureArea area{{0.1f, 0.2f}, {0.4f, 0.2f}, {0.4f, 0.6f}, {0.1f, 0.6f}};
+    play::PDTextureArea mirrored{area.topRight, area.topLeft, area.bottomLeft, area.bottomRight};
+    auto plain = play::CustomSprite::spriteWithTexture(texture, 120, area);
+    auto flipped = play::CustomSprite::spriteWithTexture(texture, 120, mirrored);
+    EXPECT_EQ(plain->getContentSize(), (engine::Size{120, 120}));
+    const engine::Quad& q = plain->quad();
+    EXPECT_EQ(q.tl.texCoord, (engine::Vec2{0.1f, 0.2f}));
+    EXPECT_EQ(q.tr.texCoord, (engine::Vec2{0.4f, 0.2f}));
+    EXPECT_EQ(q.br.texCoord, (engine::Vec2{0.4f, 0.6f}));
+    EXPECT_EQ(q.bl.texCoord, (engine::Vec2{0.1f, 0.6f}));
+    // The left edge of the mirrored piece shows the right edge of the area.
+    EXPECT_EQ(flipped->quad().tl.texCoord, q.tr.texCoord);
+    EXPECT_EQ(flipped->quad().bl.texCoord, q.br.texCoord);
+    // Whatever rectangle the engine passes, the corners stay.
+    flipped->setTextureRect({0, 0, 10, 10});
+    EXPECT_EQ(flipped->quad().tl.texCoord, q.tr.texCoord);
+    // With no picture the piece keeps its size and draws nothing.
+    auto blank = play::CustomSprite::spriteWithTexture(nullptr, 80, area);
+    EXPECT_EQ(blank->getContentSize(), (engine::Size{80, 80}));
 }

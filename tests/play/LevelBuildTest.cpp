@@ -5,6 +5,7 @@
 
 #include "engine/SceneDump.h"
 #include "play/GameLevel.h"
+#include "platform/DeviceProfile.h"
 #include "platform/NotificationCenter.h"
 #include "play/PlayDevice.h"
 #include "play/PlaySettings.h"
@@ -122,7 +123,7 @@ TEST_F(LevelBuild, ContainerAndPiecesArePlacedFromTheLayout)
 
 TEST_F(LevelBuild, PhonesHalveThePlacement)
 {
-    play::PlayDevice::setCurrent({false, false, false});
+    play::PlayDevice::setCurrent(play::PlayDevice{false, false, false});
     useMode(GameMode::Advanced);
     auto level = build(1);
     auto planes = play::PlanesFile::read(PlayTestWorld::bundleFolder() + "/" +
@@ -134,7 +135,7 @@ TEST_F(LevelBuild, PhonesHalveThePlacement)
     EXPECT_FLOAT_EQ(level->container()->getVertexZ(), -220);
     EXPECT_FLOAT_EQ(level->groupAt(0)->getScaleX(), 1.737f);
     EXPECT_FLOAT_EQ(piece->sprite()->getScale(), 0.5f);
-    play::PlayDevice::setCurrent({});
+    play::PlayDevice::setCurrent(play::PlayDevice{});
 }
 
 TEST_F(LevelBuild, SavedStateRestoresMatrixAndSpinWithNoRandomTurn)
@@ -356,9 +357,9 @@ TEST_F(LevelBuild, NormalLevelsTakeTheInstalledTurnMarker)
 
 TEST_F(LevelBuild, PhoneRotationFactorByDefault)
 {
-    play::PlayDevice::setCurrent({false, false, false});
+    play::PlayDevice::setCurrent(play::PlayDevice{false, false, false});
     EXPECT_FLOAT_EQ(play::PlaySettings::current().rotationKoefficient, 0.036f);
-    play::PlayDevice::setCurrent({});
+    play::PlayDevice::setCurrent(play::PlayDevice{});
     EXPECT_FLOAT_EQ(play::PlaySettings::current().rotationKoefficient, 0.02f);
     EXPECT_FLOAT_EQ(play::PlaySettings::current().rotationSpeed, 1.0f);
 }
@@ -390,4 +391,43 @@ TEST_F(LevelBuild, HintSolvesTheLevelAndScoresAs180Seconds)
         EXPECT_EQ(level->getScores(), c.score);
         world->scene().removeChild(level.get());
     }
+}
+
+TEST_F(LevelBuild, DeviceFollowsTheFramesProfileUnlessFixed)
+{
+    auto before = platform::DeviceProfile::current();
+    play::PlayDevice::setCurrent(std::nullopt);
+    auto phone = platform::DeviceProfile::named("phone");
+    ASSERT_TRUE(phone);
+    platform::DeviceProfile::setCurrent(*phone);
+    EXPECT_FALSE(play::PlayDevice::current().tablet);
+    auto tablet = platform::DeviceProfile::named("tablet");
+    platform::DeviceProfile::setCurrent(*tablet);
+    EXPECT_TRUE(play::PlayDevice::current().tablet);
+    play::PlayDevice::setCurrent(play::PlayDevice{false, false, false});
+    EXPECT_FALSE(play::PlayDevice::current().tablet);
+    platform::DeviceProfile::setCurrent(before);
+    play::PlayDevice::setCurrent(play::PlayDevice{});
+}
+
+TEST_F(LevelBuild, ACompletedLevelIgnoresTouchesAndStates)
+{
+    useMode(GameMode::Advanced);
+    auto level = build(1);
+    level->markAsFullyShown();
+    world->frames(20);
+    level->showHint();
+    world->frames(140);
+    ASSERT_TRUE(level->isCompleted());
+    float t = level->play().playTime();
+    engine::Mat4 m = level->groupAt(0)->currentCalculatedMatrix();
+    world->down(0, 300, 300);
+    world->move(0, 600, 500);
+    world->up(0, 600, 500);
+    level->pause();
+    level->showMenu();
+    world->frames(30);
+    EXPECT_EQ(level->state(), play::LevelState::Completed);
+    EXPECT_EQ(level->groupAt(0)->currentCalculatedMatrix(), m);
+    EXPECT_FLOAT_EQ(level->play().playTime(), t);
 }

@@ -73,7 +73,7 @@ PlayTestWorld::PlayTestWorld(engine::Renderer* renderer, const std::string& bund
     d.getTouchDispatcher().setViewHeight(768);
     engine::FileUtils::shared().setBundleRoot(bundle.empty() ? bundleFolder() : bundle);
     engine::TextureCache::shared().removeAllTextures();
-    play::PlayDevice::setCurrent({});
+    play::PlayDevice::setCurrent(play::PlayDevice{});
     play::PlayRandom::shared().seed(1234);
     if (renderer) {
         m_renderer = renderer;
