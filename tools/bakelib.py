@@ -1,6 +1,7 @@
 """Shared pieces of the baker: paths and the incremental-build record."""
 import hashlib
 import json
+import os
 from pathlib import Path
 
 
@@ -54,7 +55,18 @@ class Context:
 def worker_count(jobs):
     """Worker processes for a step's parallel work: half the machine (it is
     shared with compilers and tests), at most 8; PLANDREL_BAKE_JOBS overrides."""
-    import os
     wanted = os.environ.get("PLANDREL_BAKE_JOBS")
     count = int(wanted) if wanted and wanted.isdigit() else min(8, max(1, (os.cpu_count() or 2) // 2))
     return max(1, min(count, jobs))
+
+
+def link(path, target):
+    """A relative symbolic link, replaced when it points elsewhere."""
+    path = Path(path)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    rel = os.path.relpath(target, path.parent)
+    if path.is_symlink() and os.readlink(path) == rel:
+        return
+    if path.exists() or path.is_symlink():
+        path.unlink()
+    path.symlink_to(rel)

@@ -9,6 +9,7 @@
 #include "progress/GameData.h"
 #include "progress/GameStateFile.h"
 #include "progress/ProgressServices.h"
+#include "progress/ServicesStartup.h"
 
 namespace {
 
@@ -49,4 +50,8 @@ void StartupWiring::install()
     play::PlayProgress::install();
     // The game scene is the router's target 6.
     play::Game::registerWithRouter();
+
+    // Store, game service, rating prompt and cloud sync; after the game
+    // state's own entries, since the store delivers right after it loads.
+    progress::ServicesStartup::installAppDelegateHooks();
 }

@@ -25,12 +25,12 @@ private:
     float m_fontScale;
 };
 
-AlertPresenter::AlertId AlertCenterPresenter::show(AlertSpec spec, Answer answer)
+AlertPresenter::AlertId AlertCenterPresenter::show(AlertContent content, Answer answer)
 {
     AlertId id = m_nextId++;
-    auto relay = std::make_shared<Relay>(*this, id, std::move(answer), spec.fontScale);
-    auto view = AlertView::create(std::move(spec.title), std::move(spec.message), std::move(spec.cancelButton),
-                                  std::move(spec.otherButtons), relay, spec.tag);
+    auto relay = std::make_shared<Relay>(*this, id, std::move(answer), content.fontScale);
+    auto view = AlertView::create(std::move(content.title), std::move(content.message), std::move(content.cancelButton),
+                                  std::move(content.otherButtons), relay, content.tag);
     m_alerts[id] = {view, relay};
     m_center.enqueue(view);
     return id;

@@ -15,7 +15,7 @@ public:
     AlertCenterPresenter(const AlertCenterPresenter&) = delete;
     AlertCenterPresenter& operator=(const AlertCenterPresenter&) = delete;
 
-    AlertId show(AlertSpec spec, Answer answer) override;
+    AlertId show(AlertContent content, Answer answer) override;
     void dismiss(AlertId id) override;
 
     std::size_t pending() const { return m_alerts.size(); }

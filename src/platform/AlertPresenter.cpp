@@ -15,7 +15,7 @@ std::shared_ptr<AlertPresenter>& slot()
 }
 } // namespace
 
-std::vector<std::string> AlertSpec::buttons() const
+std::vector<std::string> AlertContent::buttons() const
 {
     std::vector<std::string> all;
     if (!cancelButton.empty()) all.push_back(cancelButton);

@@ -12,7 +12,7 @@
 
 namespace platform {
 
-struct AlertSpec {
+struct AlertContent {
     std::string title;
     std::string message;
     std::string cancelButton;               // empty: no cancel button
@@ -34,7 +34,7 @@ public:
 
     virtual ~AlertPresenter() = default;
 
-    virtual AlertId show(AlertSpec spec, Answer answer) = 0;
+    virtual AlertId show(AlertContent content, Answer answer) = 0;
     // Removes an alert without an answer (a waiting popup). Unknown ids are ignored.
     virtual void dismiss(AlertId id) = 0;
 

@@ -170,7 +170,7 @@ void Ostrel::promptForRating()
 {
     if (m_promptShowing) return;
     logRateAction("Open popup");
-    platform::AlertSpec alert;
+    platform::AlertContent alert;
     alert.title = messageTitle ? *messageTitle : format(kDefaultTitleFormat, applicationName);
     alert.message = message ? *message : format(kDefaultMessageFormat, applicationName);
     alert.cancelButton = cancelButtonLabel;

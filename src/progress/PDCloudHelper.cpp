@@ -119,7 +119,7 @@ void PDCloudHelper::storeDidChange()
     if (m_local.askedToUseCloud()) return;
 
     LogAPIHelper::logEvent(analytics::kICloudSyncPopupShow);
-    platform::AlertSpec alert;
+    platform::AlertContent alert;
     alert.title = LocalizationHelper::localizeString("icloud_settings_title");
     alert.message = LocalizationHelper::localizeString("icloud_sync_alert");
     alert.cancelButton = LocalizationHelper::localizeString("iap_confirm_no");

@@ -1,5 +1,7 @@
 #include "progress/ServicesStartup.h"
 
+#include "engine/Director.h"
+#include "engine/Scene.h"
 #include "frame/AppDelegateHooks.h"
 #include "frame/LocalizationHelper.h"
 #include "frame/Options.h"
@@ -18,6 +20,7 @@
 #include "progress/ProgressServices.h"
 
 #include <cctype>
+#include <optional>
 
 namespace progress {
 
@@ -27,6 +30,19 @@ namespace {
 std::shared_ptr<platform::StoreService> g_storeService;
 std::shared_ptr<platform::StoreService> s_lastStoreService;
 std::unique_ptr<Store> g_store;
+
+std::optional<std::uint32_t> g_heldCloudMode;
+
+bool gameSceneRunning()
+{
+    auto* director = engine::Director::current();
+    if (!director || !director->getRunningScene()) return false;
+    const auto& scene = director->getRunningScene();
+    if (scene->className() == ServicesStartup::kGameSceneClass) return true;
+    for (const auto& child : scene->getChildren())
+        if (child->className() == ServicesStartup::kGameSceneClass) return true;
+    return false;
+}
 
 constexpr const char* kAchievedText = "Achievement unlocked";
 
@@ -99,8 +115,22 @@ std::unique_ptr<Store> ServicesStartup::createStore(const std::string& language)
     return std::make_unique<Store>(platform::StoreService::shared(), platform::AlertPresenter::shared(), addHintsToLiveGameState);
 }
 
+void ServicesStartup::changeGameModeFromCloud(std::uint32_t mode)
+{
+    if (gameSceneRunning()) {
+        g_heldCloudMode = mode;
+        return;
+    }
+    if (g_heldCloudMode) {
+        mode = *g_heldCloudMode;
+        g_heldCloudMode.reset();
+    }
+    GameData::getGameState()->setGameMode(mode);
+}
+
 void ServicesStartup::installCloud(GameStateCloudState::Hooks hooks)
 {
+    if (!hooks.changeGameModeFromCloud) hooks.changeGameModeFromCloud = changeGameModeFromCloud;
     if (!hooks.restoreSoundAndMusicSettings) hooks.restoreSoundAndMusicSettings = [] { Options::restoreSoundAndMusicSettings(); };
     if (!hooks.achievementsLoaded)
         hooks.achievementsLoaded = [] { return GameKitHelper::sharedGameKitHelper().achievementsLoaded(); };

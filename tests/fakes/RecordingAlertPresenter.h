@@ -14,15 +14,15 @@ class RecordingAlertPresenter final : public platform::AlertPresenter {
 public:
     struct Shown {
         AlertId id = 0;
-        platform::AlertSpec spec;
+        platform::AlertContent content;
         Answer answer;
         bool open = true;
     };
 
-    AlertId show(platform::AlertSpec spec, Answer answer) override
+    AlertId show(platform::AlertContent content, Answer answer) override
     {
         AlertId id = m_next++;
-        m_shown.push_back({id, std::move(spec), std::move(answer), true});
+        m_shown.push_back({id, std::move(content), std::move(answer), true});
         return id;
     }
     void dismiss(AlertId id) override
@@ -37,7 +37,7 @@ public:
     std::vector<std::string> titles() const
     {
         std::vector<std::string> out;
-        for (const auto& s : m_shown) out.push_back(s.spec.title);
+        for (const auto& s : m_shown) out.push_back(s.content.title);
         return out;
     }
     std::size_t openCount() const

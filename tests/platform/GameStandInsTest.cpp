@@ -122,8 +122,8 @@ TEST(LocalStore, ConfirmedPurchasesStayUntilFinishedAcrossRuns)
         store.addPayment("Plandrel3DHD_Hint_SmallPack");
         queue.drain();
         ASSERT_EQ(alerts.openCount(), 1u);
-        EXPECT_EQ(alerts.frontmost()->spec.title, LocalStore::kConfirmTitle);
-        EXPECT_EQ(alerts.frontmost()->spec.message, "Do you want to buy one 5 Hints for 0.99?");
+        EXPECT_EQ(alerts.frontmost()->content.title, LocalStore::kConfirmTitle);
+        EXPECT_EQ(alerts.frontmost()->content.message, "Do you want to buy one 5 Hints for 0.99?");
         alerts.press(LocalStore::kConfirmBuyButton);
         queue.drain();
         ASSERT_EQ(seen.size(), 2u);

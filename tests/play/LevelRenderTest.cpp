@@ -6,7 +6,9 @@
 
 #include "engine/HeadlessView.h"
 #include "engine/Image.h"
+#include "play/FinalImage.h"
 #include "play/GameLevel.h"
+#include "play/SavedPlay.h"
 #include "play/PlaySettings.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <vector>
 
 using namespace playtest;
 
@@ -111,5 +115,102 @@ TEST(LevelRender, MidPlayAndFinishedPicture)
     double doneMatch = matchWithPicture(done, *picture, 20);
     EXPECT_GT(doneMatch, 0.9);
     std::cout << "lines in place when finished: " << doneMatch << "\n";
+    play::PlaySettings::setProvider({});
+}
+
+namespace {
+
+// A frame's line pixels: light enough to be drawn line art (a quarter of full
+// white). `grown` adds the pixels next to a line, which forgive the blur of
+// filtering and the half-pixel differences of two ways of drawing one picture.
+constexpr int kLineThreshold = 64;
+
+struct Lines {
+    std::vector<bool> raw, grown;
+};
+
+Lines linesOf(const engine::Image& frame)
+{
+    const int w = frame.width(), h = frame.height();
+    Lines l{std::vector<bool>(w * h), std::vector<bool>(w * h)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            engine::Color4B c = frame.pixelAt(x, y);
+            l.raw[y * w + x] = std::max({c.r, c.g, c.b}) >= kLineThreshold;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool any = false;
+            for (int dy = -1; dy <= 1 && !any; ++dy)
+                for (int dx = -1; dx <= 1 && !any; ++dx) {
+                    int xx = x + dx, yy = y + dy;
+                    any = xx >= 0 && yy >= 0 && xx < w && yy < h && l.raw[yy * w + xx];
+                }
+            l.grown[y * w + x] = any;
+        }
+    return l;
+}
+
+// Of the pixels that carry a line in either frame, the share that carry it in
+// both, each frame's lines grown by one pixel.
+double sharedLines(const engine::Image& a, const engine::Image& b)
+{
+    Lines la = linesOf(a), lb = linesOf(b);
+    long either = 0, both = 0;
+    for (std::size_t i = 0; i < la.raw.size(); ++i) {
+        if (!la.raw[i] && !lb.raw[i]) continue;
+        ++either;
+        both += la.grown[i] && lb.grown[i];
+    }
+    return either ? static_cast<double>(both) / either : 0.0;
+}
+
+// The solved pose: one group holding every piece, unturned and unspun.
+play::SavedLevelProgress solvedPose()
+{
+    play::SavedGroupState group;
+    for (int id = 1; id <= 24; ++id) group.piecesIDs.push_back(id);
+    engine::Mat4 identity;
+    group.modelViewMatrix.assign(identity.m.begin(), identity.m.end());
+    play::SavedLevelProgress saved;
+    saved.groups = std::vector<play::SavedGroupState>{group};
+    return saved;
+}
+
+} // namespace
+
+TEST(LevelRender, SolvedPoseOfEveryLayoutShowsTheFinishedPicture)
+{
+    PlayTestWorld world(&view().renderer(), PlayTestWorld::shippedBundleFolder());
+    play::PlaySettings::setProvider([] { return play::PlaySettings{}; });
+
+    // The finished picture alone, fully shown.
+    auto picture = play::FinalImage::imageWithFile(kLevel, {1024, 768});
+    ASSERT_TRUE(picture);
+    picture->setOpacity(255);
+    picture->setVisible(true);
+    world.scene().addChild(picture);
+    world.frames(1);
+    engine::Image alone = view().readPixels();
+    picture->removeFromParentAndCleanup(true);
+
+    std::set<int> layouts;
+    play::SavedLevelProgress saved = solvedPose();
+    for (int attempt = 0; attempt < 60 && layouts.size() < 5; ++attempt) {
+        auto level = play::GameLevel::levelWithData(kLevel, 1, {}, false, {}, false, 0, &saved);
+        int layout = level->planesFileNumber();
+        world.scene().addChild(level);
+        level->markAsFullyShown();
+        world.frames(2);
+        if (layouts.insert(layout).second) {
+            engine::Image solved = view().readPixels();
+            double shared = sharedLines(solved, alone);
+            EXPECT_GE(shared, 0.95) << "planes_0" << layout;
+            std::cout << "planes_0" << layout << ": " << shared << " of the lines in both\n";
+            if (layout == 1) ASSERT_TRUE(view().writeScreenshot(outputFile("level-solved-planes_01.png")));
+        }
+        level->removeFromParentAndCleanup(true);
+    }
+    EXPECT_EQ(layouts.size(), 5u);
     play::PlaySettings::setProvider({});
 }

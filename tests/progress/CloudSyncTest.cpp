@@ -30,7 +30,7 @@ struct Game {
     {
         std::vector<const fakes::RecordingAlertPresenter::Shown*> out;
         for (const auto& s : alerts.history())
-            if (s.spec.tag == PDCloudHelper::kConsentAlertTag) out.push_back(&s);
+            if (s.content.tag == PDCloudHelper::kConsentAlertTag) out.push_back(&s);
         return out;
     }
 
@@ -98,6 +98,9 @@ TEST_F(CloudSync, ProgressTrophiesAndSettingsOfOneGameAppearMergedInTheOther)
     a->helper.uploadGameState();
     for (auto key : {"levelsProgress", "gameModes", "trophies", "achievements", "gameSettings", "uploadDate"})
         EXPECT_EQ(writers(cloud())[key], "a") << key;
+    auto stamp = a->store->stringForKey("uploadDate");
+    ASSERT_TRUE(stamp);
+    EXPECT_NE(stamp->find(" at "), std::string::npos) << "long date, then long time: " << *stamp;
 
     // B, a phone, has its own better result on the same level and never agreed to sync.
     auto b = game("b");
@@ -105,7 +108,7 @@ TEST_F(CloudSync, ProgressTrophiesAndSettingsOfOneGameAppearMergedInTheOther)
     b->state.settings.rotationKoefficient = 0.036f;
     b->helper.initCloud();
     ASSERT_EQ(b->consentQuestions().size(), 1u) << "A's data shows up: the question is asked";
-    const auto& question = b->consentQuestions().front()->spec;
+    const auto& question = b->consentQuestions().front()->content;
     EXPECT_EQ(question.title, "icloud_settings_title");
     EXPECT_EQ(question.message, "icloud_sync_alert");
     EXPECT_EQ(question.buttons(), (std::vector<std::string>{"iap_confirm_no", "iap_confirm_yes"}));

@@ -215,7 +215,7 @@ TEST_F(GameKit, ScreensAreModalPanelsThatTellTheirDismissal)
 
     h->showAchievements();
     ASSERT_EQ(m_screens.openCount(), 1u);
-    EXPECT_NE(m_screens.frontmost()->spec.message.find("First Steps"), std::string::npos);
+    EXPECT_NE(m_screens.frontmost()->content.message.find("First Steps"), std::string::npos);
     m_screens.press(0);
     EXPECT_EQ(m_delegate->achievementsViews, 1);
     h->showLeaderboard();

@@ -96,7 +96,7 @@ TEST_F(GameStateCloudSync, ALevelATrophyAnAchievementAndSettingsTravelMergedByTh
     phone->state->setScore(4500, 20.0f, 0, 1);
     phone->helper.initCloud();
     ASSERT_EQ(phone->alerts.history().size(), 1u);
-    EXPECT_EQ(phone->alerts.history()[0].spec.title, "icloud_settings_title");
+    EXPECT_EQ(phone->alerts.history()[0].content.title, "icloud_settings_title");
     EXPECT_TRUE(phone->state->askedToUseCloud());
     EXPECT_FALSE(phone->state->isLevelWithIDunblocked(1, 1)) << "nothing merged before the answer";
     phone->alerts.press(PDCloudHelper::kConsentYesButton);

@@ -82,7 +82,7 @@ TEST_F(RatingPrompt, NothingAtFourteenThePromptAtTheFifteenthTheNextAtTheFortyFi
     EXPECT_EQ(eventsUntilPrompt(*o, 14), 0);
     EXPECT_EQ(eventsUntilPrompt(*o, 1), 1) << "the 15th";
     ASSERT_NE(m_alerts.frontmost(), nullptr);
-    const auto& alert = m_alerts.frontmost()->spec;
+    const auto& alert = m_alerts.frontmost()->content;
     EXPECT_EQ(alert.title, "rateme_message");
     EXPECT_EQ(alert.message, "");
     EXPECT_EQ(alert.buttons(), (std::vector<std::string>{"rateme_button_cancel", "rateme_button_rate", "rateme_button_remind"}));
@@ -215,9 +215,9 @@ TEST_F(RatingPrompt, LongLanguagesShrinkThePromptsTexts)
     std::filesystem::create_directories(m_dir / "bundle" / "ru.lproj");
     auto o = launch();
     o->promptForRating();
-    EXPECT_FLOAT_EQ(m_alerts.frontmost()->spec.fontScale, 1.0f);
+    EXPECT_FLOAT_EQ(m_alerts.frontmost()->content.fontScale, 1.0f);
     m_alerts.press(Ostrel::kRemindButton);
     LocalizationHelper::changeLanguageTo("ru", false);
     o->promptForRating();
-    EXPECT_FLOAT_EQ(m_alerts.frontmost()->spec.fontScale, 0.8f);
+    EXPECT_FLOAT_EQ(m_alerts.frontmost()->content.fontScale, 0.8f);
 }

@@ -10,6 +10,9 @@
 #include "progress/GameKitHelper.h"
 #include "progress/GameState.h"
 #include "progress/ServicesStartup.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
 
 using progress::ServicesStartup;
 
@@ -101,9 +104,49 @@ TEST_F(ServicesWiring, APurchaseLeftByTheLastRunIsDeliveredRightAfterTheGameStat
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(state().hintsLeft(), 8u);
     ASSERT_FALSE(alerts->history().empty());
-    EXPECT_EQ(alerts->history().back().spec.title, "iap_completed_title");
+    EXPECT_EQ(alerts->history().back().content.title, "iap_completed_title");
 
     hooks = AppDelegateHooks{};
     platform::AlertPresenter::setShared(nullptr);
     LocalizationHelper::reset();
+}
+
+namespace {
+
+// Stands for the game scene's layer, which lives in a higher layer of the game.
+class GameLayerStandIn final : public engine::Layer {
+public:
+    std::string className() const override { return progress::ServicesStartup::kGameSceneClass; }
+};
+
+void runScene(bool withGame)
+{
+    auto scene = engine::Scene::create();
+    if (withGame) scene->addChild(std::make_shared<GameLayerStandIn>());
+    engine::Director::shared().replaceSceneWithoutTransition(scene);
+    engine::Director::shared().step(1 / 60.0f);
+}
+
+} // namespace
+
+TEST_F(ServicesWiring, ACloudModeWaitsWhileALevelIsPlayedThenWinsOverTheNextOne)
+{
+    engine::Director::resetShared();
+    auto state = progress::GameData::getGameState();
+    state->setGameMode(1);
+
+    runScene(false);
+    progress::ServicesStartup::changeGameModeFromCloud(2);
+    EXPECT_EQ(state->gameMode(), 2u) << "outside the game the mode is set at once";
+
+    runScene(true);
+    progress::ServicesStartup::changeGameModeFromCloud(3);
+    EXPECT_EQ(state->gameMode(), 2u) << "the level keeps the mode it started in";
+
+    runScene(false);
+    progress::ServicesStartup::changeGameModeFromCloud(1);
+    EXPECT_EQ(state->gameMode(), 3u) << "the remembered mode is applied instead";
+    progress::ServicesStartup::changeGameModeFromCloud(1);
+    EXPECT_EQ(state->gameMode(), 1u) << "and only once";
+    engine::Director::resetShared();
 }

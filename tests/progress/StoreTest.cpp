@@ -43,19 +43,19 @@ protected:
     {
         std::vector<std::string> out;
         for (const auto& s : m_alerts.history())
-            if (!s.spec.spinner && s.spec.title != LocalStore::kConfirmTitle) out.push_back(s.spec.title);
+            if (!s.content.spinner && s.content.title != LocalStore::kConfirmTitle) out.push_back(s.content.title);
         return out;
     }
     std::size_t spinners() const
     {
         std::size_t n = 0;
-        for (const auto& s : m_alerts.history()) n += s.spec.spinner;
+        for (const auto& s : m_alerts.history()) n += s.content.spinner;
         return n;
     }
     bool spinnerOpen() const
     {
         for (const auto& s : m_alerts.history())
-            if (s.spec.spinner && s.open) return true;
+            if (s.content.spinner && s.open) return true;
         return false;
     }
     // Taps buy, answers the confirmation with `button`.
@@ -64,7 +64,7 @@ protected:
         store.requestProductDataForContentID(product);
         drain();
         ASSERT_NE(m_alerts.frontmost(), nullptr);
-        ASSERT_EQ(m_alerts.frontmost()->spec.title, LocalStore::kConfirmTitle);
+        ASSERT_EQ(m_alerts.frontmost()->content.title, LocalStore::kConfirmTitle);
         m_alerts.press(button);
         drain();
     }
@@ -86,8 +86,8 @@ TEST_F(HintStore, BuyingTheSmallPackWithThreeHintsLeftEndsWithEight)
     store->gameStateLoaded();
     store->requestProductDataForContentID(Store::kSmallPackTablet);
     ASSERT_TRUE(spinnerOpen());
-    EXPECT_EQ(m_alerts.frontmost()->spec.message, "iap_retrieving_data");
-    EXPECT_TRUE(m_alerts.frontmost()->spec.buttons().empty());
+    EXPECT_EQ(m_alerts.frontmost()->content.message, "iap_retrieving_data");
+    EXPECT_TRUE(m_alerts.frontmost()->content.buttons().empty());
     drain();
     m_alerts.press(LocalStore::kConfirmBuyButton);
     drain();
@@ -95,8 +95,8 @@ TEST_F(HintStore, BuyingTheSmallPackWithThreeHintsLeftEndsWithEight)
     EXPECT_EQ(m_posted, (std::vector<std::string>{"updateHintsCount", "eventSaveGameProgress"}));
     EXPECT_FALSE(spinnerOpen());
     ASSERT_EQ(messages(), std::vector<std::string>{"iap_completed_title"});
-    EXPECT_EQ(m_alerts.frontmost()->spec.message, "iap_completed_message");
-    EXPECT_EQ(m_alerts.frontmost()->spec.buttons(), std::vector<std::string>{"iap_completed_cancel_button"});
+    EXPECT_EQ(m_alerts.frontmost()->content.message, "iap_completed_message");
+    EXPECT_EQ(m_alerts.frontmost()->content.buttons(), std::vector<std::string>{"iap_completed_cancel_button"});
     EXPECT_TRUE(local->pendingTransactions().empty()) << "the transaction is finished";
 }
 
@@ -155,7 +155,7 @@ TEST_F(HintStore, FailuresEndInTheFailedAlert)
         EXPECT_FALSE(spinnerOpen()) << c.name << ": the wait ends";
         EXPECT_FALSE(store->isWaiting()) << c.name;
         ASSERT_EQ(messages(), std::vector<std::string>{"iap_failed_title"}) << c.name;
-        EXPECT_EQ(m_alerts.frontmost()->spec.buttons(), std::vector<std::string>{"iap_failed_cancel_button"});
+        EXPECT_EQ(m_alerts.frontmost()->content.buttons(), std::vector<std::string>{"iap_failed_cancel_button"});
         EXPECT_EQ(m_hints, 3u) << c.name;
     }
 }

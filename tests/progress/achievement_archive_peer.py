@@ -31,8 +31,8 @@ def read(path, out):
         json.dump(result, f)
 
 
-def write(spec, out):
-    records = json.loads(spec)
+def write(text, out):
+    records = json.loads(text)
     objects = ["$null", None,
                {"$classname": "NSDictionary", "$classes": ["NSDictionary", "NSObject"]},
                {"$classname": "GKAchievement", "$classes": ["GKAchievement", "NSObject"]}]

@@ -1,7 +1,6 @@
 """Level content: every level's pictures, the LevelNames string tables, the
 catalogue "LevelsPacks.plist", and a contact sheet of all levels for review."""
 import multiprocessing
-import os
 import plistlib
 import sys
 from pathlib import Path
@@ -9,6 +8,7 @@ from pathlib import Path
 import bakelib
 import content
 import levelart
+from bakelib import link
 
 STEP = "levels"
 TOOLS = Path(__file__).resolve().parents[1]
@@ -30,18 +30,6 @@ def write_if_changed(path, data):
     tmp.write_bytes(data)
     tmp.replace(path)
     return True
-
-
-def link(path, target):
-    """A relative symbolic link, replaced when it points elsewhere."""
-    path = Path(path)
-    path.parent.mkdir(parents=True, exist_ok=True)
-    rel = os.path.relpath(target, path.parent)
-    if path.is_symlink() and os.readlink(path) == rel:
-        return
-    if path.exists() or path.is_symlink():
-        path.unlink()
-    path.symlink_to(rel)
 
 
 def picture_jobs(ctx, tool):

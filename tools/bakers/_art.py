@@ -63,7 +63,14 @@ def draw(name, scale):
     surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
     c = cairo.Context(surf)
     c.set_line_join(cairo.LINE_JOIN_ROUND)
-    paint(c, name, w, h, scale)
+    if scale < 1:
+        # Smaller than the tablet (the phone edition): the tablet's drawing
+        # itself, rasterised smaller, since some strokes and insets are
+        # fixed pixel sizes that would otherwise change the picture.
+        c.scale(w / w0, h / h0)
+        paint(c, name, w0, h0, 1)
+    else:
+        paint(c, name, w, h, scale)
     surf.flush()
     return surf
 

@@ -126,9 +126,12 @@ def _pack(sizes, width):
 
 
 def render_font(name, spec, scale, cps, out_dir: Path):
+    """Renders the font at `scale` times its tablet size (0.5 for the
+    phone edition: drawn at that size rather than reduced, so small text
+    stays crisp). Files are named "-hd" above scale 1."""
     face, size, fill, alpha, border, border_rgb, shadow = spec
-    px = size * scale
-    bw = border * scale
+    px = int(round(size * scale))
+    bw = int(round(border * scale))
     primary, fallback = FACES[face]
     cov = _Coverage()
     fonts = {p: ImageFont.truetype(p, px, layout_engine=ImageFont.Layout.RAQM)
@@ -136,10 +139,11 @@ def render_font(name, spec, scale, cps, out_dir: Path):
     main = fonts[primary]
     ascent, descent = main.getmetrics()
     sh = (0, 0)
+    lift = max(1, int(round(scale * 2)))
     if shadow is True:
-        sh = (max(1, scale * 2), max(1, scale * 2))
+        sh = (lift, lift)
     elif shadow == "emboss":
-        sh = (0, max(1, scale * 2))
+        sh = (0, lift)
     base = ascent + bw + PAD
     line_h = ascent + descent + 2 * bw + sh[1] + 2 * PAD
 

@@ -12,7 +12,7 @@ import _res  # noqa: E402
 
 STEP = "images"
 HERE = Path(__file__).resolve().parent
-ART = [HERE / "_art.py", HERE / "_artsizes.py", HERE / "_backgrounds.py", Path(__file__),
+ART = sorted(HERE.glob("_art*.py")) + [HERE / "_backgrounds.py", Path(__file__),
        HERE / "sheets.py"]
 JPEG_QUALITY = 88
 

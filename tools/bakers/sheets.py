@@ -14,7 +14,7 @@ import _res  # noqa: E402
 STEP = "sheets"
 PAD = 2
 HERE = Path(__file__).resolve().parent
-ART = [HERE / "_art.py", HERE / "_artsizes.py", Path(__file__)]
+ART = sorted(HERE.glob("_art*.py")) + [Path(__file__)]
 
 
 def _pil(surf):
