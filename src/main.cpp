@@ -43,6 +43,6 @@ int main(int argc, char** argv)
     host.launchUrl = options.openUrl;
 
     platform::Application app(host);
-    AppDelegate delegate(AppDelegate::Options{options.lang});
+    AppDelegate delegate(AppDelegate::Config{options.lang});
     return app.run(delegate);
 }

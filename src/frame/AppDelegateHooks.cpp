@@ -1,0 +1,7 @@
+#include "frame/AppDelegateHooks.h"
+
+AppDelegateHooks& AppDelegateHooks::shared()
+{
+    static AppDelegateHooks hooks;
+    return hooks;
+}

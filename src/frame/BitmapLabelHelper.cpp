@@ -1,0 +1,73 @@
+#include "frame/BitmapLabelHelper.h"
+
+#include "frame/PDHelper.h"
+
+namespace {
+
+constexpr const char* kLargeWhiteFont = "myriadpro_white_30pts.fnt";
+constexpr const char* kSmallWhiteFont = "myriadpro_white_15pts.fnt";
+
+} // namespace
+
+std::string BitmapLabelHelper::fontForCurrentDevice(const std::string& fntFile)
+{
+    // An older phone's screen is half the size; the 30-point font would be huge.
+    if (fntFile == kLargeWhiteFont && !PDHelper::currentDeviceIsiPad() && !PDHelper::isRetinaDisplay())
+        return kSmallWhiteFont;
+    return fntFile;
+}
+
+engine::LabelBMFontRef BitmapLabelHelper::createLabelWithFont(const std::string& fntFile, const std::string& text,
+                                                              engine::Vec2 anchor)
+{
+    auto label = engine::LabelBMFont::create(text, fontForCurrentDevice(fntFile));
+    if (label) label->setAnchorPoint(anchor);
+    return label;
+}
+
+std::vector<engine::LabelBMFontRef> BitmapLabelHelper::createLabelWithFont(const std::string& fntFile,
+                                                                           const std::string& text,
+                                                                           engine::Vec2 anchor,
+                                                                           const std::vector<engine::NodeRef>& sprites)
+{
+    std::vector<engine::LabelBMFontRef> labels;
+    for (const auto& sprite : sprites) {
+        if (!sprite) continue;
+        auto label = createLabelWithFont(fntFile, text, anchor);
+        if (!label) continue;
+        engine::Size box = sprite->boundingBox().size;
+        resizeLabel(*label, box);
+        positionLabel(*label, box);
+        sprite->addChild(label);
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+void BitmapLabelHelper::resizeLabel(engine::Node& label, float width)
+{
+    float current = label.boundingBox().size.width;
+    if (width < current && current > 0) {
+        // The box already includes the present scale, so scale the scale.
+        float factor = width / current;
+        label.setScaleX(label.getScaleX() * factor);
+        label.setScaleY(label.getScaleX());
+    }
+}
+
+void BitmapLabelHelper::resizeLabel(engine::Node& label, engine::Size box, float sizePercent)
+{
+    resizeLabel(label, box.width * sizePercent);
+}
+
+void BitmapLabelHelper::positionLabel(engine::Node& label, engine::Size box)
+{
+    label.setPosition(box.width / 2.0f, box.height / 2.0f);
+}
+
+engine::LabelBMFontRef BitmapLabelHelper::createMultilineLabelWithFont(const std::string& fntFile,
+                                                                       engine::TextAlignment alignment, float width,
+                                                                       const std::string& text)
+{
+    return engine::LabelBMFont::create(text, fontForCurrentDevice(fntFile), width, alignment);
+}

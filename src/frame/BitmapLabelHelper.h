@@ -1,0 +1,43 @@
+// Bitmap-font labels with the game's default anchor, the one font swapped on
+// small screens, and fitting to a width or a box (shrinking only).
+#pragma once
+
+#include "engine/LabelBMFont.h"
+#include "engine/Sprite.h"
+
+#include <string>
+#include <vector>
+
+class BitmapLabelHelper final {
+public:
+    BitmapLabelHelper() = delete;
+
+    static constexpr engine::Vec2 kDefaultAnchor{0.5f, 0.64f};
+    static constexpr float kDefaultBoxPercent = 0.84f;
+
+    // The font a label really uses on this device: the 30-point white font
+    // becomes the 15-point one on a phone without a retina screen.
+    static std::string fontForCurrentDevice(const std::string& fntFile);
+
+    // Null when the font cannot be read.
+    static engine::LabelBMFontRef createLabelWithFont(const std::string& fntFile, const std::string& text,
+                                                      engine::Vec2 anchor = kDefaultAnchor);
+    // One label per sprite, fitted into 0.84 of its width, centred in it and
+    // added as its child ("andPlaceItInCenterOfSprites"). Returns the labels.
+    static std::vector<engine::LabelBMFontRef> createLabelWithFont(const std::string& fntFile, const std::string& text,
+                                                                   engine::Vec2 anchor,
+                                                                   const std::vector<engine::NodeRef>& sprites);
+
+    // Shrinks (both axes) so the bounding box is no wider than `width`; a label
+    // that already fits keeps its scale.
+    static void resizeLabel(engine::Node& label, float toFitIntoWidth);
+    static void resizeLabel(engine::Node& label, engine::Size toFitIntoBoundingBox,
+                            float sizePercent = kDefaultBoxPercent);
+    // In the centre of a parent of that size.
+    static void positionLabel(engine::Node& label, engine::Size inCenterOfBoundingBox);
+
+    // A word-wrapping label of that width and alignment, with the same font swap.
+    static engine::LabelBMFontRef createMultilineLabelWithFont(const std::string& fntFile,
+                                                               engine::TextAlignment alignment, float width,
+                                                               const std::string& text);
+};

@@ -1,0 +1,60 @@
+#include "frame/Options.h"
+
+#include "frame/AnalyticsEvents.h"
+#include "frame/LogAPIHelper.h"
+#include "platform/AudioEngine.h"
+
+namespace {
+
+std::shared_ptr<Options::SettingsAccess>& access()
+{
+    static std::shared_ptr<Options::SettingsAccess> a;
+    return a;
+}
+
+} // namespace
+
+void Options::setSettingsAccess(std::shared_ptr<SettingsAccess> a) { access() = std::move(a); }
+
+Options::SettingsAccess* Options::settingsAccess() { return access().get(); }
+
+void Options::restoreSoundAndMusicSettings()
+{
+    auto& audio = platform::AudioEngine::shared();
+    SettingsAccess* settings = settingsAccess();
+    if (!settings) return;
+    audio.setEffectsMuted(!(settings->soundMute() > 0));
+    audio.setBackgroundMusicMuted(settings->musicMute());
+}
+
+bool Options::isSoundMuted() { return platform::AudioEngine::shared().areEffectsMuted(); }
+
+bool Options::isMusicMuted() { return platform::AudioEngine::shared().isBackgroundMusicMuted(); }
+
+void Options::muteSound()
+{
+    LogAPIHelper::logEvent(analytics::kUsageDisableSound);
+    platform::AudioEngine::shared().setEffectsMuted(true);
+    if (auto* settings = settingsAccess()) settings->setSoundMute(kSoundOff);
+}
+
+void Options::unmuteSound()
+{
+    LogAPIHelper::logEvent(analytics::kUsageEnableSound);
+    platform::AudioEngine::shared().setEffectsMuted(false);
+    if (auto* settings = settingsAccess()) settings->setSoundMute(kSoundOn);
+}
+
+void Options::muteMusic()
+{
+    LogAPIHelper::logEvent(analytics::kUsageDisableMusic);
+    platform::AudioEngine::shared().setBackgroundMusicMuted(true);
+    if (auto* settings = settingsAccess()) settings->setMusicMute(true);
+}
+
+void Options::unmuteMusic()
+{
+    LogAPIHelper::logEvent(analytics::kUsageEnableMusic);
+    platform::AudioEngine::shared().setBackgroundMusicMuted(false);
+    if (auto* settings = settingsAccess()) settings->setMusicMute(false);
+}
