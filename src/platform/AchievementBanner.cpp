@@ -1,0 +1,96 @@
+#include "platform/AchievementBanner.h"
+
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/LabelBMFont.h"
+#include "engine/LayerColor.h"
+#include "engine/Sprite.h"
+#include "platform/DeviceProfile.h"
+#include "platform/Files.h"
+
+namespace platform {
+
+namespace {
+constexpr engine::Color4B kPanelColor{40, 40, 40, 220};
+constexpr float kTitleBaseline = 0.68f;   // of the banner's height
+constexpr float kMessageBaseline = 0.3f;
+} // namespace
+
+AchievementBanner& AchievementBanner::shared()
+{
+    static AchievementBanner banner;
+    return banner;
+}
+
+void AchievementBanner::notify(std::string title, std::string message, std::string image)
+{
+    m_queue.push_back({title.empty() ? std::string(kDefaultTitle) : std::move(title), std::move(message), std::move(image)});
+    if (!m_showing) showNext();
+}
+
+void AchievementBanner::reset()
+{
+    m_queue.clear();
+    m_showing.reset();
+    if (auto node = m_node.lock()) node->removeFromParent();
+    m_node.reset();
+}
+
+void AchievementBanner::showNext()
+{
+    if (m_queue.empty()) return;
+    m_showing = std::move(m_queue.front());
+    m_queue.pop_front();
+
+    auto& director = engine::Director::shared();
+    auto holder = director.getNotificationNode();
+    if (!holder) {
+        holder = std::make_shared<engine::Node>();
+        director.setNotificationNode(holder);
+    }
+    const engine::Size screen = director.getWinSize();
+    const bool tablet = DeviceProfile::current().isTablet();
+    const float width = screen.width * (tablet ? kTabletWidthFactor : kPhoneWidthFactor);
+
+    auto panel = engine::LayerColor::create(kPanelColor, width, kHeight);
+    panel->setTag(kBannerTag);
+    if (Files::resolveBundlePath(kBackgroundImage)) {
+        if (auto background = engine::Sprite::create(kBackgroundImage)) {
+            background->setAnchorPoint({0, 0});
+            auto size = background->getContentSize();
+            if (size.width > 0 && size.height > 0) { background->setScaleX(width / size.width); background->setScaleY(kHeight / size.height); }
+            panel->addChild(background);
+        }
+    }
+    auto addLine = [&](const std::string& text, const char* font, float baseline) {
+        if (!Files::resolveBundlePath(font)) return;
+        if (auto label = engine::LabelBMFont::create(text, font, width, engine::TextAlignment::Center)) {
+            label->setPosition(width / 2, kHeight * baseline);
+            panel->addChild(label);
+        }
+    };
+    addLine(m_showing->title, kTitleFont, kTitleBaseline);
+    addLine(m_showing->message, kMessageFont, kMessageBaseline);
+
+    const float x = (screen.width - width) / 2;
+    panel->setPosition(x, screen.height);
+    holder->addChild(panel);
+    m_node = panel;
+    panel->runAction(engine::Sequence::create({
+        engine::MoveTo::create(kSlideSeconds, {x, screen.height - kHeight}),
+        engine::DelayTime::create(kShowSeconds),
+        engine::MoveTo::create(kSlideSeconds, {x, screen.height}),
+        engine::CallFunc::create([this] { finished(); }),
+    }));
+}
+
+void AchievementBanner::finished()
+{
+    if (auto node = m_node.lock()) node->removeFromParent();
+    m_node.reset();
+    m_showing.reset();
+    showNext();
+}
+
+} // namespace platform

@@ -1,0 +1,60 @@
+// The banner that announces an achievement the service accepted: it slides
+// in at the top of the screen, stays a moment and slides out; banners wait
+// in a queue and show one at a time, above every scene (the director's
+// notification node).
+#pragma once
+
+#include "engine/Node.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class AchievementBanner final {
+public:
+    static constexpr const char* kBackgroundImage = "gk-notification.png";
+    static constexpr const char* kDefaultIcon = "gk-icon.png";
+    static constexpr const char* kDefaultTitle = "Achievement Unlocked";
+    // The banner's fonts as bitmap fonts of the bundle (drawn without text when missing).
+    static constexpr const char* kTitleFont = "banner_title.fnt";
+    static constexpr const char* kMessageFont = "banner_message.fnt";
+    static constexpr float kTabletWidthFactor = 0.6f;
+    static constexpr float kPhoneWidthFactor = 0.88f;
+    static constexpr float kHeight = 52.0f;
+    static constexpr float kSlideSeconds = 0.5f;
+    static constexpr float kShowSeconds = 2.0f;
+    static constexpr int kBannerTag = 7301;
+
+    struct Entry {
+        std::string title;
+        std::string message;
+        std::string image;
+    };
+
+    static AchievementBanner& shared();
+
+    AchievementBanner() = default;
+    AchievementBanner(const AchievementBanner&) = delete;
+    AchievementBanner& operator=(const AchievementBanner&) = delete;
+
+    // Queues a banner; shows it at once when none is showing.
+    void notify(std::string title, std::string message, std::string image);
+
+    bool isShowing() const { return m_showing.has_value(); }
+    const std::optional<Entry>& showing() const { return m_showing; }
+    std::size_t waiting() const { return m_queue.size(); }
+    // Drops everything (a new director).
+    void reset();
+
+private:
+    void showNext();
+    void finished();
+
+    std::deque<Entry> m_queue;
+    std::optional<Entry> m_showing;
+    std::weak_ptr<engine::Node> m_node;
+};
+
+} // namespace platform
