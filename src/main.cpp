@@ -1,10 +1,14 @@
 // Process entry: parse the command line and hand over to the host.
 #include "engine/FileUtils.h"
 #include "frame/AppDelegate.h"
+#include "frame/AppDelegateHooks.h"
+#include "menus/MenuScenes.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Files.h"
+#include "progress/GameData.h"
+#include "progress/GameStateFile.h"
 
 #include <iostream>
 
@@ -41,6 +45,13 @@ int main(int argc, char** argv)
     host.screenshotPath = options.screenshotPath;
     host.dumpScenePath = options.dumpScenePath;
     host.launchUrl = options.openUrl;
+
+    // Start-up steps that live above the frame layer, unless a layer has set them.
+    auto& hooks = AppDelegateHooks::shared();
+    if (!hooks.initLevelPacks) hooks.initLevelPacks = [] { progress::GameData::initLevelPacks(); };
+    if (!hooks.loadGameState) hooks.loadGameState = [] { progress::GameStateFile::loadGameState(); };
+    if (!hooks.saveGameStateFile) hooks.saveGameStateFile = [] { progress::GameStateFile::saveGameState(); };
+    MenuScenes::registerTargetScenes();
 
     platform::Application app(host);
     AppDelegate delegate(AppDelegate::Config{options.lang});
