@@ -18,6 +18,7 @@
 #include "menus/AdditionalMenuButton.h"
 #include "menus/FacebookButton.h"
 #include "menus/GameLogo.h"
+#include "menus/PDEditorButton.h"
 #include "menus/MenuArt.h"
 #include "menus/PDiCloudMenuButton.h"
 #include "menus/PlayButton.h"
@@ -34,7 +35,6 @@ namespace {
 
 constexpr const char* kDefaultPublisherPage = "https://www.facebook.com/plandrel3d";
 constexpr const char* kCopyright = "label_menu_copyrights.png";
-constexpr const char* kEditorImage = "menu_button_editor.png";
 constexpr const char* kAlertShown = "UIAlertViewShown";
 constexpr const char* kAlertHidden = "UIAlertViewHidden";
 constexpr float kTabletAlertFont = 15, kPhoneAlertFont = 14;
@@ -115,8 +115,7 @@ void PDMainMenuScene::init()
     bool on = m_gameServiceAvailable;
     auto play = PlayButton::buttonWithTarget(call(&PDMainMenuScene::playButtonWasClicked));
     play->setPosition(place(kPlay, on));
-    auto editor = MenuArt::fileButton(PDHelper::convertImageFilenameForCurrentDevice(kEditorImage),
-                                      call(&PDMainMenuScene::editorButtonWasClicked));
+    auto editor = PDEditorButton::buttonWithTarget(call(&PDMainMenuScene::editorButtonWasClicked));
     editor->setPosition(place(kEditor, on));
     auto trophies = TrophiesMenuButton::buttonWithTarget(call(&PDMainMenuScene::showTrophies));
     trophies->setPosition(place(kTrophies, on));

@@ -283,7 +283,7 @@ private:
         };
         for (const Picture& p : std::initializer_list<Picture>{
                  {"transparent.png", 10, 10}, {"label_loading.png", 64, 32}, {"game_logo.png", 400, 150},
-                 {"menu_button_play.png", 240, 90}, {"menu_button_editor.png", 200, 70},
+                 {"menu_button_play.png", 240, 90},
                  {"menu_button_trophies.png", 128, 128}, {"menu_button_achievements.png", 128, 128},
                  {"menu_button_options.png", 128, 128}, {"menu_button_leaderboards.png", 128, 128},
                  {"facebook_button.png", 80, 80}, {"icloud_menu_button.png", 90, 60},
