@@ -1,16 +1,19 @@
 // Process entry: parse the command line and hand over to the host.
+#include "app/StartupWiring.h"
 #include "engine/FileUtils.h"
 #include "frame/AppDelegate.h"
-#include "frame/AppDelegateHooks.h"
-#include "menus/MenuScenes.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Files.h"
-#include "progress/GameData.h"
-#include "progress/GameStateFile.h"
+#include "platform/LocalUrlChannel.h"
 
+#include <filesystem>
 #include <iostream>
+
+namespace {
+constexpr const char* kPhoneEditionFolder = "phone";
+}
 
 int main(int argc, char** argv)
 {
@@ -26,7 +29,8 @@ int main(int argc, char** argv)
 
     if (!options.dataDir.empty()) platform::Files::setDocumentsFolder(options.dataDir);
     platform::Files::createDirectory(platform::Files::documentsFolder());
-    if (!options.bundleDir.empty()) platform::Files::setBundleFolder(options.bundleDir);
+    // Absolute: the engine resolves names found in the bundle a second time.
+    if (!options.bundleDir.empty()) platform::Files::setBundleFolder(std::filesystem::absolute(options.bundleDir));
     if (!platform::Files::isDirectory(platform::Files::bundleFolder())) {
         std::cerr << "plandrel3d: no resources at " << platform::Files::bundleFolder()
                   << " (build with `make`, or pass --bundle DIR)\n";
@@ -34,6 +38,17 @@ int main(int argc, char** argv)
     }
     engine::FileUtils::shared().setBundleRoot(platform::Files::bundleFolder().string());
     engine::FileUtils::shared().setContentScale(profile->contentScale());
+    // The phone edition's smaller pictures live in their own folder of the bundle.
+    if (!profile->isTablet()) engine::FileUtils::shared().setEditionFolders({kPhoneEditionFolder});
+
+    // A game already running on this documents folder takes the URL; this
+    // start then ends, as a second launch would reopen the first.
+    if (!options.openUrl.empty() &&
+        platform::LocalUrlChannel::sendToRunningGame(
+            platform::Files::documentsPath(platform::LocalUrlChannel::kSocketName), options.openUrl)) {
+        std::cout << "plandrel3d: handed " << options.openUrl << " to the running game\n";
+        return 0;
+    }
 
     platform::HostConfig host;
     host.points = profile->screenSize();
@@ -46,13 +61,7 @@ int main(int argc, char** argv)
     host.dumpScenePath = options.dumpScenePath;
     host.launchUrl = options.openUrl;
 
-    // Start-up steps that live above the frame layer, unless a layer has set them.
-    auto& hooks = AppDelegateHooks::shared();
-    if (!hooks.initLevelPacks) hooks.initLevelPacks = [] { progress::GameData::initLevelPacks(); };
-    if (!hooks.loadGameState) hooks.loadGameState = [] { progress::GameStateFile::loadGameState(); };
-    if (!hooks.saveGameStateFile) hooks.saveGameStateFile = [] { progress::GameStateFile::saveGameState(); };
-    MenuScenes::registerTargetScenes();
-
+    StartupWiring::install();
     platform::Application app(host);
     AppDelegate delegate(AppDelegate::Config{options.lang});
     return app.run(delegate);

@@ -14,8 +14,9 @@ from PIL import Image, ImageFilter
 # the editor, so the pieces have room to float around it.
 FIT = 0.8
 LINE_GAIN = 1.7         # edges are faint on flat clip art; strengthen them
-FILL_ALPHA = (0.10, 0.16)  # the final picture's fill: base, plus darker parts
+FILL_ALPHA = (0.05, 0.02)  # the final picture's fill: base, plus darker parts; faint, as overlapping pieces add it up
 RADIUS = 1.5            # edge radius at 1024 x 768
+PHOTO_TONES = 12        # tones a raster stamp is flattened to before its edges are found
 
 
 def render_stamp(source, box):
@@ -41,45 +42,52 @@ def render_stamp(source, box):
         alpha = img.getchannel("A").filter(ImageFilter.GaussianBlur(scale * 0.4))
         alpha = alpha.point(lambda a: 0 if a < 96 else (255 if a > 160 else (a - 96) * 4))
         img = Image.merge("RGBA", (*rgb.split(), alpha))
+    if source.suffix != ".svg":
+        # Photographs and painted clip art: flatten the texture into a few
+        # tones first, so the edges follow shapes rather than grain.
+        rgb = img.convert("RGB").filter(ImageFilter.MedianFilter(7)).quantize(PHOTO_TONES).convert("RGB")
+        img = Image.merge("RGBA", (*rgb.split(), img.getchannel("A")))
     return img
 
 
 def draw_level(job):
-    """job: source, outputs {final, clean, final_hd, clean_hd}, tool."""
-    results = {}
-    for scale, keys in ((1, ("final", "clean")), (2, ("final_hd", "clean_hd"))):
-        width, height = 1024 * scale, 768 * scale
-        stamp = render_stamp(job["source"], (int(width * FIT), int(height * FIT)))
-        # A light figure is drawn on black, a dark one on white, so its
-        # outline always has contrast.
-        grey = np.asarray(stamp.convert("L"), np.float32)
-        weight = np.asarray(stamp.getchannel("A"), np.float32)
-        mean = float((grey * weight).sum() / max(1.0, weight.sum()))
-        ground = 0 if mean > 150 else 255
-        canvas = Image.new("RGBA", (width, height), (ground, ground, ground, 255))
-        at = ((width - stamp.width) // 2, (height - stamp.height) // 2)
-        canvas.alpha_composite(stamp, at)
-        with tempfile.TemporaryDirectory() as tmp:
-            src, dst = Path(tmp) / "canvas.png", Path(tmp) / "lines.png"
-            canvas.save(src, compress_level=1)
-            subprocess.run([job["tool"], str(src), str(dst), "--radius", str(RADIUS * scale)],
-                           check=True, env=dict(os.environ, MAGICK_THREAD_LIMIT="1"))
-            lines = np.asarray(Image.open(dst))[..., 3].astype(np.float32) / 255.0
+    """job: source, outputs {final, clean, final_hd, clean_hd}, tool. The
+    retina pictures are the same drawings with every pixel doubled: the GPU
+    smooths them when it samples, the bake stays quick and the files small."""
+    width, height = 1024, 768
+    stamp = render_stamp(job["source"], (int(width * FIT), int(height * FIT)))
+    # A light figure is drawn on black, a dark one on white, so its outline
+    # always has contrast.
+    grey = np.asarray(stamp.convert("L"), np.float32)
+    weight = np.asarray(stamp.getchannel("A"), np.float32)
+    mean = float((grey * weight).sum() / max(1.0, weight.sum()))
+    ground = 0 if mean > 150 else 255
+    canvas = Image.new("RGBA", (width, height), (ground, ground, ground, 255))
+    at = ((width - stamp.width) // 2, (height - stamp.height) // 2)
+    canvas.alpha_composite(stamp, at)
+    with tempfile.TemporaryDirectory() as tmp:
+        src, dst = Path(tmp) / "canvas.png", Path(tmp) / "lines.png"
+        canvas.save(src, compress_level=1)
+        subprocess.run([job["tool"], str(src), str(dst), "--radius", str(RADIUS)],
+                       check=True, env=dict(os.environ, MAGICK_THREAD_LIMIT="1"))
+        lines = np.asarray(Image.open(dst))[..., 3].astype(np.float32) / 255.0
 
-        # Only the figure's own lines: the silhouette, grown a little.
-        shape = Image.new("L", (width, height), 0)
-        shape.paste(stamp.getchannel("A"), at)
-        grown = np.asarray(shape.filter(ImageFilter.MaxFilter(5 * scale + (scale % 2 == 0)))) / 255.0
-        clean = np.clip(lines * LINE_GAIN, 0, 1) * (grown > 0.02)
+    # Only the figure's own lines: the silhouette, grown a little.
+    shape = Image.new("L", (width, height), 0)
+    shape.paste(stamp.getchannel("A"), at)
+    grown = np.asarray(shape.filter(ImageFilter.MaxFilter(5))) / 255.0
+    clean = np.clip(lines * LINE_GAIN, 0, 1) * (grown > 0.02)
 
-        fill = np.asarray(shape, np.float32) / 255.0
-        shade = np.asarray(canvas.convert("L"), np.float32) / 255.0
-        fill_alpha = fill * (FILL_ALPHA[0] + FILL_ALPHA[1] * (1.0 - shade))
-        final = np.maximum(clean, fill_alpha)
+    fill = np.asarray(shape, np.float32) / 255.0
+    shade = np.asarray(canvas.convert("L"), np.float32) / 255.0
+    fill_alpha = fill * (FILL_ALPHA[0] + FILL_ALPHA[1] * (1.0 - shade))
+    final = np.maximum(clean, fill_alpha)
 
-        for key, alpha in zip(keys, (final, clean)):
-            out = np.full((height, width, 4), 255, np.uint8)
-            out[..., 3] = np.round(alpha * 255).astype(np.uint8)
-            Image.fromarray(out, "RGBA").save(job["outputs"][key], optimize=False, compress_level=6)
-            results[key] = str(job["outputs"][key])
-    return results
+    for key, alpha in (("final", final), ("clean", clean)):
+        out = np.full((height, width, 4), 255, np.uint8)
+        out[..., 3] = np.round(alpha * 255).astype(np.uint8)
+        img = Image.fromarray(out, "RGBA")
+        img.save(job["outputs"][key], compress_level=6)
+        hd = Image.fromarray(out.repeat(2, axis=0).repeat(2, axis=1), "RGBA")
+        hd.save(job["outputs"][key + "_hd"], compress_level=6)
+    return job["source"]

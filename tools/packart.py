@@ -1,5 +1,6 @@
 """Pack art: the two-part backgrounds, thumbnails, cards and card icons,
 drawn from the pack's colours and its own level drawings on a warm desk."""
+import hashlib
 from pathlib import Path
 
 import numpy as np
@@ -9,8 +10,9 @@ JPEG_QUALITY = 88
 
 
 def _rng(seed_text):
-    return np.random.default_rng(abs(hash(seed_text)) % (2 ** 32) if False else
-                                 int.from_bytes(seed_text.encode()[:8].ljust(8, b"\0"), "little"))
+    """A random source fixed by a name, so every bake draws the same art."""
+    digest = hashlib.sha256(seed_text.encode()).digest()
+    return np.random.default_rng(int.from_bytes(digest[:8], "little"))
 
 
 def _noise(shape, rng, scale):
@@ -37,7 +39,7 @@ def wood(size, rng, base=(118, 74, 42)):
 
 def paper(size, colour, rng):
     w, h = size
-    fibre = _noise((h, w), rng, 2) * 0.5 + _noise((h, w), rng, 24) * 0.5
+    fibre = _noise((h, w), rng, 6) * 0.5 + _noise((h, w), rng, 40) * 0.5
     rgb = np.array(colour, np.float32)[None, None, :] * (0.94 + 0.08 * fibre[..., None])
     return Image.fromarray(np.clip(rgb, 0, 255).astype(np.uint8), "RGB")
 

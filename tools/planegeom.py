@@ -203,14 +203,9 @@ def _centres(kind, rng):
     elif kind == 3:    # scattered, then relaxed so no two crowd each other
         pts = [tuple(rng.uniform(0.05, 0.95, 2)) for _ in range(n)]
         pts = _relax(np.array(pts), rng)
-    else:              # a grid turned by 30 degrees
-        pts = []
-        c, s = math.cos(math.radians(30)), math.sin(math.radians(30))
-        grid = [(i, j) for i in range(-4, 5) for j in range(-4, 5)]
-        cand = [(0.5 + (i * c - j * s) * 0.215 * 0.75, 0.5 + (i * s + j * c) * 0.215) for i, j in grid]
-        cand = [p for p in cand if -0.02 <= p[0] <= 1.02 and -0.02 <= p[1] <= 1.02]
-        cand.sort(key=lambda p: (p[0] - 0.5) ** 2 + ((p[1] - 0.5) * 0.75) ** 2)
-        pts = cand[:n]
+    else:              # columns, every other one shifted half a step down
+        pts = [((i + 0.5) / 6, (j + 0.3 + 0.45 * (i % 2)) / 4) for i in range(6) for j in range(4)]
+        pts = [(u + rng.uniform(-0.02, 0.02), v + rng.uniform(-0.02, 0.02)) for u, v in pts]
     pts = np.array(pts[:n], float)
     assert len(pts) == n
     return pts
@@ -314,3 +309,86 @@ def expected_screen(planes, profile):
                     "corners": project(plane_points_world(p, corner_offsets(p["size"]), device), device).tolist(),
                     "uv": plane_vertices(p).tolist()} for p in planes],
     }
+
+
+# ---- a software picture of the solved pose --------------------------------
+
+def _homography(src, dst):
+    """3 x 3 H with dst ~ H . src for four point pairs."""
+    rows = []
+    for (x, y), (u, v) in zip(src, dst):
+        rows.append([x, y, 1, 0, 0, 0, -u * x, -u * y, -u])
+        rows.append([0, 0, 0, x, y, 1, -v * x, -v * y, -v])
+    _, _, vt = np.linalg.svd(np.array(rows, float))
+    return vt[-1].reshape(3, 3)
+
+
+def _sample(alpha, uv):
+    """Bilinear sample of a picture's alpha (rows top-down) at uv; 0 outside."""
+    h, w = alpha.shape
+    x = uv[..., 0] * w - 0.5
+    y = uv[..., 1] * h - 0.5
+    x0, y0 = np.floor(x).astype(int), np.floor(y).astype(int)
+    fx, fy = x - x0, y - y0
+    out = np.zeros(x.shape, float)
+    for dx, dy, wgt in ((0, 0, (1 - fx) * (1 - fy)), (1, 0, fx * (1 - fy)), (0, 1, (1 - fx) * fy), (1, 1, fx * fy)):
+        xi, yi = x0 + dx, y0 + dy
+        ok = (xi >= 0) & (xi < w) & (yi >= 0) & (yi < h)
+        out[ok] += wgt[ok] * alpha[yi[ok], xi[ok]]
+    return out
+
+
+def render_pieces(planes, alpha, device="tablet"):
+    """Window-sized opacity (rows top-down) of the pieces in the solved pose,
+    textured as the GPU does it: perspective-correct across each piece, two
+    affine triangles per piece, pieces blended over each other."""
+    w, h = (int(v) for v in DEVICES[device]["window"])
+    ys, xs = np.mgrid[0:h, 0:w]
+    screen = np.stack([xs + 0.5, h - ys - 0.5], axis=-1).reshape(-1, 2)
+    clear = np.ones(len(screen))
+    unit = np.array([[0.0, 0.0], [1.0, 0.0], [1.0, 1.0], [0.0, 1.0]])   # tl, tr, br, bl in (s, t)
+    for plane in planes:
+        quad = project(plane_points_world(plane, corner_offsets(plane["size"]), device), device)
+        lo, hi = quad.min(axis=0), quad.max(axis=0)
+        box = np.where((screen[:, 0] >= lo[0]) & (screen[:, 0] <= hi[0]) &
+                       (screen[:, 1] >= lo[1]) & (screen[:, 1] <= hi[1]))[0]
+        if len(box) == 0:
+            continue
+        hmat = _homography(quad, unit)
+        p = np.c_[screen[box], np.ones(len(box))] @ hmat.T
+        st = p[:, :2] / p[:, 2:3]
+        inside = np.all((st >= 0) & (st <= 1), axis=1)
+        idx, st = box[inside], st[inside]
+        a = _sample(alpha, shown_uv(plane, st))
+        clear[idx] *= 1.0 - a
+    return (1.0 - clear).reshape(h, w)
+
+
+def render_final(alpha, device="tablet"):
+    """Window-sized opacity of the finished picture alone."""
+    w, h = (int(v) for v in DEVICES[device]["window"])
+    ys, xs = np.mgrid[0:h, 0:w]
+    screen = np.stack([xs + 0.5, h - ys - 0.5], axis=-1)
+    return _sample(alpha, screen_to_uv(screen, device))
+
+
+def line_match(a, b, threshold=0.25):
+    """Of the pixels that carry a line in either picture, the share that
+    carries it in both, each picture's lines grown by one pixel."""
+    la, lb = a > threshold, b > threshold
+
+    def grow(m):
+        g = m.copy()
+        g[1:, :] |= m[:-1, :]
+        g[:-1, :] |= m[1:, :]
+        g[:, 1:] |= m[:, :-1]
+        g[:, :-1] |= m[:, 1:]
+        g[1:, 1:] |= m[:-1, :-1]
+        g[:-1, :-1] |= m[1:, 1:]
+        g[1:, :-1] |= m[:-1, 1:]
+        g[:-1, 1:] |= m[1:, :-1]
+        return g
+
+    either = la | lb
+    both = (la & grow(lb)) | (lb & grow(la))
+    return float(both.sum()) / max(1, int(either.sum()))

@@ -82,25 +82,38 @@ std::string FileUtils::retinaVariant(const std::string& name)
     return dir + base + "-hd" + ext;
 }
 
+void FileUtils::setEditionFolders(std::vector<std::string> folders)
+{
+    std::lock_guard lock(m_mutex);
+    m_editionFolders = std::move(folders);
+}
+
 std::optional<std::string> FileUtils::fullPathForFilename(const std::string& name) const
 {
     if (name.empty()) return std::nullopt;
     std::string root;
     bool retina;
+    std::vector<std::string> folders;
     {
         std::lock_guard lock(m_mutex);
         root = m_root;
         retina = m_contentScale == kRetinaScale;
+        folders = m_editionFolders;
     }
     const bool absolute = name.front() == '/';
-    auto resolve = [&](const std::string& n) { return absolute ? n : root + "/" + n; };
-    if (retina && !absolute && lastPathComponent(name).find("-hd") == std::string::npos) {
-        const std::string hd = resolve(retinaVariant(name));
-        if (isRegularFile(hd)) return hd;
-    }
-    const std::string plain = resolve(name);
-    if (isRegularFile(plain)) return plain;
-    return std::nullopt;
+    // Each name is looked for in the edition's folders before the bundle's root.
+    auto find = [&](const std::string& n) -> std::optional<std::string> {
+        if (absolute) return isRegularFile(n) ? std::optional(n) : std::nullopt;
+        for (const auto& folder : folders) {
+            std::string path = root + "/" + folder + "/" + n;
+            if (isRegularFile(path)) return path;
+        }
+        std::string path = root + "/" + n;
+        return isRegularFile(path) ? std::optional(path) : std::nullopt;
+    };
+    if (retina && !absolute && lastPathComponent(name).find("-hd") == std::string::npos)
+        if (auto hd = find(retinaVariant(name))) return hd;
+    return find(name);
 }
 
 std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& name) const

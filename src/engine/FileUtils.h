@@ -28,6 +28,10 @@ public:
     float contentScale() const;
     bool isRetina() const;
 
+    // Folders under the root searched first for every name, in order: the
+    // phone edition keeps its smaller pictures in one under the same names.
+    void setEditionFolders(std::vector<std::string> folders);
+
     // "dir/name.png" -> "dir/name-hd.png"; double extensions ending in "gz"
     // or "ccz" keep the suffix before the inner one ("a.pvr.ccz" -> "a-hd.pvr.ccz").
     static std::string retinaVariant(const std::string& name);
@@ -47,6 +51,7 @@ private:
     mutable std::mutex m_mutex;
     std::string m_root = ".";
     float m_contentScale = 1.0f;
+    std::vector<std::string> m_editionFolders;
 };
 
 } // namespace engine

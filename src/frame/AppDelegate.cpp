@@ -30,6 +30,7 @@ constexpr const char* kNoLanguage = "none";
 constexpr const char* kAnalyticsFileName = "analytics.jsonl";
 constexpr const char* kCrashReportsFolder = "crash-reports";
 constexpr float kRetinaTabletFarPlane = 5000.0f;
+constexpr float kRetinaScale = 2.0f;
 
 // Settings, one value per edition (".tablet" or ".phone" appended) unless noted.
 constexpr const char* kCrossPromotionToken = "crossPromotionToken";
@@ -158,11 +159,11 @@ bool AppDelegate::didFinishLaunching(const std::string& launchUrl)
     // 10.
     if (hooks().makeStore) hooks().makeStore();
     // 11 and 12.
-    if (director.getContentScaleFactor() == 2.0f) PDLog("Retina Display Supported");
+    if (director.getContentScaleFactor() == kRetinaScale) PDLog("Retina Display Supported");
     // 13.
     director.setAnimationInterval(engine::kFrameStep);
     // A retina tablet sees twice as deep.
-    director.setFarPlane(device.isTablet() && director.getContentScaleFactor() == 2.0f ? kRetinaTabletFarPlane
+    director.setFarPlane(device.isTablet() && director.getContentScaleFactor() == kRetinaScale ? kRetinaTabletFarPlane
                                                                                      : engine::kProjectionFarDefault);
     // 15.
     if (hooks().makeGameServiceHelper) m_windowHasRootViewController = hooks().makeGameServiceHelper();

@@ -30,14 +30,14 @@ MenuButtonRef MenuButton::createWithFrameNames(const std::string& normalFrame, c
 }
 
 MenuButton::MenuButton(engine::NodeRef normal, engine::NodeRef selected, engine::NodeRef disabled, Callback callback)
-    : MenuItemSprite(std::move(normal), std::move(selected), std::move(disabled), std::move(callback))
+    : MenuItemImage(std::move(normal), std::move(selected), std::move(disabled), std::move(callback))
 {
 }
 
 void MenuButton::activate()
 {
     if (isEnabled()) platform::AudioEngine::shared().playEffect(kClickSound);
-    MenuItemSprite::activate();
+    MenuItemImage::activate();
 }
 
 engine::SpriteRef MenuButton::createRolloverHighlightFromImage(const std::string& image, engine::Node& container,

@@ -2,7 +2,7 @@
 // the click sound whenever it fires, and offers the brightened pressed look.
 #pragma once
 
-#include "engine/MenuItemSprite.h"
+#include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 class MenuButton;
 using MenuButtonRef = std::shared_ptr<MenuButton>;
 
-class MenuButton : public engine::MenuItemSprite {
+class MenuButton : public engine::MenuItemImage {
 public:
     static constexpr const char* kClickSound = "button_click.mp3";
     static constexpr uint8_t kDefaultRolloverBrightness = 190;

@@ -1,7 +1,9 @@
 #include "frame/Options.h"
 
 #include "frame/AnalyticsEvents.h"
+#include "frame/LoadingScene.h"
 #include "frame/LogAPIHelper.h"
+#include "frame/TargetScene.h"
 #include "platform/AudioEngine.h"
 
 namespace {
@@ -13,6 +15,13 @@ std::shared_ptr<Options::SettingsAccess>& access()
 }
 
 } // namespace
+
+engine::SceneRef Options::scene()
+{
+    LoadingScene::Parameters options;
+    options.targetScene = TargetScene::kOptions;
+    return LoadingScene::buildTargetScene(options);
+}
 
 void Options::setSettingsAccess(std::shared_ptr<SettingsAccess> a) { access() = std::move(a); }
 

@@ -3,6 +3,8 @@
 // which this layer reaches only through the settings access start-up installs.
 #pragma once
 
+#include "engine/Scene.h"
+
 #include <memory>
 
 class Options {
@@ -17,6 +19,10 @@ public:
         virtual bool musicMute() const = 0;
         virtual void setMusicMute(bool value) = 0;
     };
+
+    // The options screen, as the layer that owns it registered it with the
+    // router (target 2); null until then.
+    static engine::SceneRef scene();
 
     static constexpr float kSoundOn = 1.0f;
     static constexpr float kSoundOff = 0.0f;

@@ -3,7 +3,6 @@
 #include "engine/Director.h"
 #include "frame/PDUserInterfaceHelper.h"
 #include "platform/DeviceProfile.h"
-#include "platform/Log.h"
 #include "platform/Uuid.h"
 
 #include <cfloat>
@@ -17,21 +16,6 @@ constexpr double kTallPhoneHeight = 568.0;
 constexpr float kPhoneLayoutWidth = 480.0f;
 // Half of the 176 extra tablet pixels of a 568-point phone, in phone points.
 constexpr float kTallPhoneHalfExtraWidth = 44.0f;
-
-PDHelper::AlertPresenter& presenter()
-{
-    static PDHelper::AlertPresenter p;
-    return p;
-}
-
-void present(PDHelper::AlertRequest request)
-{
-    if (presenter()) {
-        presenter()(request);
-        return;
-    }
-    PDLog("alert \"%s\": %s [%s]", request.title.c_str(), request.message.c_str(), request.cancelButton.c_str());
-}
 
 } // namespace
 
@@ -80,19 +64,17 @@ float PDHelper::getWidthForiPhoneWithShift(float x, std::optional<float> additio
 std::string PDHelper::generateUUID() { return platform::Uuid::generateString(); }
 
 void PDHelper::showAlertMessageWithTitle(const std::string& title, const std::string& message,
-                                         const std::string& button, std::function<void(int, int)> delegate)
+                                         const std::string& button, std::weak_ptr<platform::AlertViewDelegate> delegate)
 {
-    present({title, message, button, std::nullopt, 0, std::move(delegate)});
+    platform::AlertView::create(title, message, button, {}, std::move(delegate))->show();
 }
 
 void PDHelper::showAlertMessageWithTitle(const std::string& title, const std::string& message,
                                          const std::string& button, const std::string& secondButton, int tag,
-                                         std::function<void(int, int)> delegate)
+                                         std::weak_ptr<platform::AlertViewDelegate> delegate)
 {
-    present({title, message, button, secondButton, tag, std::move(delegate)});
+    platform::AlertView::create(title, message, button, {secondButton}, std::move(delegate), tag)->show();
 }
-
-void PDHelper::setAlertPresenter(AlertPresenter p) { presenter() = std::move(p); }
 
 void PDHelper::stopAllActionsOnObjectAndAllItsChildren(engine::Node& node)
 {

@@ -5,8 +5,10 @@
 #include "engine/Action.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
+#include "platform/AlertView.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,25 +41,14 @@ public:
     static std::string generateUUID();
 
     // ---- alerts ----
-    // What an alert shows and whom it tells; button 0 is the cancel button.
-    struct AlertRequest {
-        std::string title;
-        std::string message;
-        std::string cancelButton;
-        std::optional<std::string> otherButton;
-        int tag = 0;
-        std::function<void(int tag, int buttonIndex)> onButton;
-    };
-    using AlertPresenter = std::function<void(const AlertRequest&)>;
+    // A system alert with the first button as its cancel button (index 0) and
+    // the second, when given, after it. The alert is not kept.
     static void showAlertMessageWithTitle(const std::string& title, const std::string& message,
                                           const std::string& button,
-                                          std::function<void(int tag, int buttonIndex)> delegate = {});
+                                          std::weak_ptr<platform::AlertViewDelegate> delegate = {});
     static void showAlertMessageWithTitle(const std::string& title, const std::string& message,
                                           const std::string& button, const std::string& secondButton, int tag,
-                                          std::function<void(int tag, int buttonIndex)> delegate);
-    // Where alerts go: the engine-drawn alerts once they exist; until then
-    // (and in tests that do not set one) an alert is only logged.
-    static void setAlertPresenter(AlertPresenter presenter);
+                                          std::weak_ptr<platform::AlertViewDelegate> delegate);
 
     // ---- node helpers ----
     // Depth first: every descendant's actions stop, then the node's own.

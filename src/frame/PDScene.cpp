@@ -4,10 +4,12 @@
 #include "frame/PDHelper.h"
 #include "platform/Log.h"
 
-engine::SceneRef PDScene::scene()
+engine::SceneRef PDScene::scene() { return sceneWithLayer(std::make_shared<PDScene>()); }
+
+engine::SceneRef PDScene::sceneWithLayer(const engine::NodeRef& layer)
 {
     auto scene = engine::Scene::create();
-    scene->addChild(std::make_shared<PDScene>());
+    if (layer) scene->addChild(layer);
     return scene;
 }
 

@@ -16,6 +16,8 @@ public:
     // A scene node holding one plain PDScene layer. Subclasses give their own
     // factory of this shape for their own layer.
     static engine::SceneRef scene();
+    // A scene node holding the given layer (what a subclass's factory returns).
+    static engine::SceneRef sceneWithLayer(const engine::NodeRef& layer);
     PDScene() = default;
 
     // For each base name in order: the frames of "<name>.plist" drawn from

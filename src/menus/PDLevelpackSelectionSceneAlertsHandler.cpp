@@ -5,6 +5,7 @@
 #include "frame/LocalizedFormat.h"
 #include "frame/LogAPIHelper.h"
 #include "frame/PDHelper.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Settings.h"
@@ -20,7 +21,9 @@ constexpr const char* kDefaultTabletItem = "471385364";
 constexpr const char* kDefaultPhoneItem = "471383891";
 constexpr const char* kDefaultScreenshots = "https://media.plandrel3d.example";
 
-constexpr const char* kTemplate =
+constexpr const char* kTemplateFile = "recommend-email.html";
+// The same template, for a bundle that lacks the file.
+constexpr const char* kBuiltInTemplate =
     "<html><head></head><body bgcolor=\"#FFFFFF\"><br><table cellpadding=\"5\"><tbody><tr>"
     "<td valign=\"top\"><h3><a href=\"%applink%\"><img src=\"%appicon%\" width=\"60\" height=\"60\"></a></h3></td>"
     "<td valign=\"top\"><h3>%message%</h3></td></tr></tbody></table><br>"
@@ -43,6 +46,19 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
 }
 
 std::string L(const std::string& key) { return LocalizationHelper::localizeString(key); }
+
+std::string mailTemplate()
+{
+    auto bytes = platform::Files::readFile(platform::Files::bundlePath(kTemplateFile));
+    if (!bytes || bytes.value().empty()) {
+        PDLog("no mail template %s; using the built-in one", kTemplateFile);
+        return kBuiltInTemplate;
+    }
+    std::string text(bytes.value().begin(), bytes.value().end());
+    // One line, as the template is written; a trailing line break is the file's, not the mail's.
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
 
 } // namespace
 
@@ -104,7 +120,7 @@ std::string PDLevelpackSelectionSceneAlertsHandler::recommendationBody()
     std::string base = platform::Settings::shared().getString(kScreenshotsSetting, kDefaultScreenshots);
     std::string device = tablet ? "ipad" : "iphone";
 
-    std::string body = kTemplate;
+    std::string body = mailTemplate();
     replaceAll(body, "%applink%", link);
     replaceAll(body, "%appicon%", L(tablet ? "recommend_email_app_icon_hd" : "recommend_email_app_icon"));
     replaceAll(body, "%screen_height%", tablet ? "180" : "160");

@@ -9,6 +9,8 @@
 #include "platform/DeviceProfile.h"
 #include "platform/Files.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -63,15 +65,19 @@ void AchievementBanner::showNext()
             panel->addChild(background);
         }
     }
-    auto addLine = [&](const std::string& text, const char* font, float baseline) {
+    auto addLine = [&](const std::string& text, const char* font, float baseline, float scale, float minimumScale) {
         if (!Files::resolveBundlePath(font)) return;
-        if (auto label = engine::LabelBMFont::create(text, font, width, engine::TextAlignment::Center)) {
+        if (auto label = engine::LabelBMFont::create(text, font)) {
+            const float natural = label->getContentSize().width;
+            if (natural * scale > width && natural > 0) scale = std::max(minimumScale, width / natural);
+            label->setScale(scale);
             label->setPosition(width / 2, kHeight * baseline);
             panel->addChild(label);
         }
     };
-    addLine(m_showing->title, kTitleFont, kTitleBaseline);
-    addLine(m_showing->message, kMessageFont, kMessageBaseline);
+    addLine(m_showing->title, kTitleFont, kTitleBaseline, kTitlePoints / kTitleFontPoints, kTitlePoints / kTitleFontPoints);
+    addLine(m_showing->message, kMessageFont, kMessageBaseline, kMessagePoints / kMessageFontPoints,
+            kMessageMinimumPoints / kMessageFontPoints);
 
     const float x = (screen.width - width) / 2;
     panel->setPosition(x, screen.height);

@@ -17,9 +17,15 @@ public:
     static constexpr const char* kBackgroundImage = "gk-notification.png";
     static constexpr const char* kDefaultIcon = "gk-icon.png";
     static constexpr const char* kDefaultTitle = "Achievement Unlocked";
-    // The banner's fonts as bitmap fonts of the bundle (drawn without text when missing).
-    static constexpr const char* kTitleFont = "banner_title.fnt";
-    static constexpr const char* kMessageFont = "banner_message.fnt";
+    // The banner's lines: bold 15 points, regular 11 shrinking to 10 to fit,
+    // drawn with bitmap fonts of the bundle at their own sizes scaled down.
+    static constexpr const char* kTitleFont = "myriadpro_white_24_bold.fnt";
+    static constexpr float kTitleFontPoints = 24.0f;
+    static constexpr float kTitlePoints = 15.0f;
+    static constexpr const char* kMessageFont = "myriadpro_white_15pts.fnt";
+    static constexpr float kMessageFontPoints = 15.0f;
+    static constexpr float kMessagePoints = 11.0f;
+    static constexpr float kMessageMinimumPoints = 10.0f;
     static constexpr float kTabletWidthFactor = 0.6f;
     static constexpr float kPhoneWidthFactor = 0.88f;
     static constexpr float kHeight = 52.0f;

@@ -170,6 +170,14 @@ nlohmann::json AlertCenter::alertsDump() const
     return list;
 }
 
+void AlertCenter::remove(const std::shared_ptr<AlertView>& alert)
+{
+    if (!alert) return;
+    const bool front = !m_queue.empty() && m_queue.front().alert == alert;
+    std::erase_if(m_queue, [&](const Item& item) { return item.alert == alert; });
+    if (front) presentFront();
+}
+
 void AlertCenter::reset()
 {
     m_queue.clear();

@@ -38,6 +38,8 @@ public:
     bool typeText(const std::string& text) override;
     bool pressKey(const std::string& name) override;
 
+    // Takes one alert away without an answer (a waiting popup whose wait ended).
+    void remove(const std::shared_ptr<AlertView>& alert);
     // Drops everything without calling delegates (tests, shutdown).
     void reset();
     // Redraws the form on screen after its text changed.

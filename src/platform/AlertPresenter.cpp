@@ -1,6 +1,6 @@
 #include "platform/AlertPresenter.h"
 
-#include "platform/AlertQueue.h"
+#include "platform/AlertCenterPresenter.h"
 
 #include <mutex>
 
@@ -10,12 +10,12 @@ namespace {
 std::mutex g_mutex;
 std::shared_ptr<AlertPresenter>& slot()
 {
-    static std::shared_ptr<AlertPresenter> presenter = std::make_shared<AlertQueue>();
+    static std::shared_ptr<AlertPresenter> presenter = std::make_shared<AlertCenterPresenter>();
     return presenter;
 }
 } // namespace
 
-std::vector<std::string> AlertSpec::buttons() const
+std::vector<std::string> AlertContent::buttons() const
 {
     std::vector<std::string> all;
     if (!cancelButton.empty()) all.push_back(cancelButton);
@@ -32,7 +32,7 @@ AlertPresenter& AlertPresenter::shared()
 void AlertPresenter::setShared(std::shared_ptr<AlertPresenter> presenter)
 {
     std::lock_guard lock(g_mutex);
-    slot() = presenter ? std::move(presenter) : std::make_shared<AlertQueue>();
+    slot() = presenter ? std::move(presenter) : std::make_shared<AlertCenterPresenter>();
 }
 
 } // namespace platform

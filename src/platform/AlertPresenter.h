@@ -12,13 +12,14 @@
 
 namespace platform {
 
-struct AlertSpec {
+struct AlertContent {
     std::string title;
     std::string message;
     std::string cancelButton;               // empty: no cancel button
     std::vector<std::string> otherButtons;  // after the cancel button
     int tag = 0;
     bool spinner = false;                   // a waiting popup: no buttons, an activity spinner
+    float fontScale = 1.0f;                 // the texts' size against the system's
 
     // Cancel first, then the others: the index a press reports.
     std::vector<std::string> buttons() const;
@@ -33,11 +34,11 @@ public:
 
     virtual ~AlertPresenter() = default;
 
-    virtual AlertId show(AlertSpec spec, Answer answer) = 0;
+    virtual AlertId show(AlertContent content, Answer answer) = 0;
     // Removes an alert without an answer (a waiting popup). Unknown ids are ignored.
     virtual void dismiss(AlertId id) = 0;
 
-    // What start-up installed; a queue that only keeps alerts until then.
+    // The engine-drawn alerts unless something else was installed.
     static AlertPresenter& shared();
     static void setShared(std::shared_ptr<AlertPresenter> presenter);
 };

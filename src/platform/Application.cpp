@@ -13,6 +13,7 @@
 #include "platform/AudioEngine.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
 #include "platform/ScriptCommand.h"
 #include "platform/ScriptRunner.h"
 
@@ -38,6 +39,7 @@ constexpr int kMouseFinger = 0;
 constexpr int kMirrorFinger = 1;
 constexpr int kFirstRealTouchId = 100;
 constexpr Uint32 kFrameMillis = 16;
+constexpr const char* kWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
 
 } // namespace
 
@@ -479,6 +481,8 @@ void Application::lifecycleEvent(const std::string& name)
     } else if (name == "foreground") {
         m_background = false;
         m_delegate->willEnterForeground();
+        // Services that count returns (the rating prompt) listen for this.
+        NotificationCenter::shared().postNotification(kWillEnterForegroundNotification);
     } else if (name == "terminate") terminate();
     else if (name == "memory-warning") m_delegate->didReceiveMemoryWarning();
     else if (name == "time-change") m_delegate->significantTimeChange();

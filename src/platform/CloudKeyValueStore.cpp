@@ -236,9 +236,19 @@ bool CloudKeyValueStore::startWatching(MainQueue& queue)
 {
     if (m_watcher.joinable()) return true;
     if (!Files::createDirectory(m_folder)) return false;
+    // The watch is in place before we return, so no write after this call goes unseen.
+    int fd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (fd < 0) return false;
+    if (::inotify_add_watch(fd, m_folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE) < 0) {
+        ::close(fd);
+        return false;
+    }
     m_stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_stopFd < 0) return false;
-    m_watcher = std::thread([this, q = &queue] { watchLoop(q); });
+    if (m_stopFd < 0) {
+        ::close(fd);
+        return false;
+    }
+    m_watcher = std::thread([this, fd, q = &queue] { watchLoop(fd, q); });
     return true;
 }
 
@@ -252,14 +262,8 @@ void CloudKeyValueStore::stopWatching()
     m_stopFd = -1;
 }
 
-void CloudKeyValueStore::watchLoop(MainQueue* queue)
+void CloudKeyValueStore::watchLoop(int fd, MainQueue* queue)
 {
-    int fd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (fd < 0) return;
-    if (::inotify_add_watch(fd, m_folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE) < 0) {
-        ::close(fd);
-        return;
-    }
     std::weak_ptr<CloudKeyValueStore*> alive = m_alive;
     auto queued = m_checkQueued;
     pollfd fds[2] = {{fd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};

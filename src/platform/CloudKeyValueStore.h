@@ -94,7 +94,7 @@ private:
     // Reads the folder; returns the keys whose revision we had not seen.
     std::vector<std::string> scanFolder();
     void postChange(const std::vector<std::string>& keys, int reason);
-    void watchLoop(MainQueue* queue);
+    void watchLoop(int inotifyFd, MainQueue* queue);
 
     std::filesystem::path m_folder;
     std::filesystem::path m_localCopy;

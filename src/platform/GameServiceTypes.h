@@ -1,16 +1,12 @@
-// The values the game service trades in: achievement records (archivable, so
-// unsent reports can be kept in a file), achievement descriptions and errors.
+// The values the game service trades in: achievement records, achievement
+// descriptions and errors.
 #pragma once
-
-#include "platform/Archivable.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace platform {
-
-class KeyedUnarchiver;
 
 struct GameServiceError {
     // The service's codes the game tells apart.
@@ -25,8 +21,9 @@ struct GameServiceError {
 };
 
 // One achievement of the player: its id and how far it is done.
-class GameServiceAchievement final : public Archivable {
+class GameServiceAchievement final {
 public:
+    // Its class name in keyed archives.
     static constexpr const char* kClassName = "GKAchievement";
     static constexpr double kComplete = 100.0;
 
@@ -37,12 +34,6 @@ public:
     std::string identifier;
     double percentComplete = 0.0;
     bool completed() const { return percentComplete >= kComplete; }
-
-    std::string archiveClassName() const override { return kClassName; }
-    void encodeWithCoder(KeyedArchiver& coder) const override;
-    static std::shared_ptr<GameServiceAchievement> initWithCoder(KeyedUnarchiver& coder);
-    // Registers the decoder under the class name (once is enough).
-    static void registerArchiveClass();
 };
 using GameServiceAchievementRef = std::shared_ptr<GameServiceAchievement>;
 

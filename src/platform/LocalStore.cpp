@@ -97,7 +97,7 @@ void LocalStore::addPayment(const std::string& productIdentifier)
         post([this, id] { settle(id, TransactionState::Failed, StoreError{StoreError::kClientInvalid, "Cannot buy this item."}); });
         return;
     }
-    AlertSpec confirm;
+    AlertContent confirm;
     confirm.title = kConfirmTitle;
     confirm.message = "Do you want to buy one " + p->localizedTitle + " for " + p->price + "?";
     confirm.cancelButton = kConfirmCancel;

@@ -15,6 +15,7 @@
 #include "play/LevelScore.h"
 #include "play/PieceDistribution.h"
 #include "play/PlayDevice.h"
+#include "play/PlayProgress.h"
 #include "play/PlayRandom.h"
 #include "play/PlaySettings.h"
 #include "play/PlaySounds.h"
@@ -52,6 +53,21 @@ const char* modeName(GameMode mode)
 std::string formatInt(long long v) { return std::to_string(v); }
 
 } // namespace
+
+namespace {
+
+std::function<TurnMarkerRef()>& turnMarkerFactory()
+{
+    static std::function<TurnMarkerRef()> factory;
+    return factory;
+}
+
+} // namespace
+
+void GameLevel::setTurnMarkerFactory(std::function<TurnMarkerRef()> factory)
+{
+    turnMarkerFactory() = std::move(factory);
+}
 
 void GameLevel::setLogDetailsProvider(std::function<LogDetails(const GameLevel&)> provider)
 {
@@ -127,7 +143,9 @@ GameLevelRef GameLevel::levelWithData(const std::string& levelName, int groups, 
     l.addChild(finalImage, 0, kFinalImageTag);
 
     if (config.gameMode == GameMode::Normal) {
-        auto marker = TurnMarker::marker();
+        auto& factory = turnMarkerFactory();
+        TurnMarkerRef marker = factory ? factory() : nullptr;
+        if (!marker) marker = TurnMarker::marker();
         marker->setPosition(l.m_window.width / 2, l.m_window.height / 2);
         l.addChild(marker, 0, kTurnMarkerTag);
         l.m_play.setTurnMarker(marker.get());
@@ -139,6 +157,17 @@ GameLevelRef GameLevel::levelWithData(const std::string& levelName, int groups, 
     if (pro) l.highlightGroupWithID(l.currentGroup());
     if (useColor) finalImage->setColor(color);
     return level;
+}
+
+GameLevelRef GameLevel::levelWithData(const std::string& levelName, int groups, engine::Color3B color, bool useColor,
+                                      engine::Color3B groupColor, bool isTutorial, unsigned tutorialStep,
+                                      const progress::LevelProgress* savedProgress)
+{
+    if (!savedProgress)
+        return levelWithData(levelName, groups, color, useColor, groupColor, isTutorial, tutorialStep,
+                             static_cast<const SavedLevelProgress*>(nullptr));
+    SavedLevelProgress saved = PlayProgress::fromLevelProgress(*savedProgress);
+    return levelWithData(levelName, groups, color, useColor, groupColor, isTutorial, tutorialStep, &saved);
 }
 
 void GameLevel::parseDataWithSavedProgress(const std::vector<PlaneDescription>& planes,
@@ -201,6 +230,11 @@ std::vector<SavedGroupState> GameLevel::getGroupsState() const
     for (std::size_t i = 0; i < m_plandrelGroups.size(); ++i)
         if (auto g = groupAt(i)) out.push_back(g->getState());
     return out;
+}
+
+progress::PlandrelStateList GameLevel::getGroupsStateRecords() const
+{
+    return PlayProgress::toPlandrelStates(getGroupsState());
 }
 
 void GameLevel::setGroupsColorTo(engine::Color3B colour)

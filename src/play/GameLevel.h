@@ -13,6 +13,7 @@
 #include "play/PlanesFile.h"
 #include "play/SavedPlay.h"
 #include "play/TurnMarker.h"
+#include "progress/LevelProgress.h"
 
 #include <functional>
 #include <memory>
@@ -57,6 +58,20 @@ public:
                                       engine::Color3B groupColor, bool isTutorial, unsigned tutorialStep,
                                       const SavedLevelProgress* savedProgress);
 
+    // The same from the level's progress record (its current mode's slot).
+    static GameLevelRef levelWithData(const std::string& levelName, int groups, engine::Color3B color, bool useColor,
+                                      engine::Color3B groupColor, bool isTutorial, unsigned tutorialStep,
+                                      const progress::LevelProgress* savedProgress);
+
+    // No saved progress: a fresh start.
+    static GameLevelRef levelWithData(const std::string& levelName, int groups, engine::Color3B color, bool useColor,
+                                      engine::Color3B groupColor, bool isTutorial, unsigned tutorialStep,
+                                      std::nullptr_t)
+    {
+        return levelWithData(levelName, groups, color, useColor, groupColor, isTutorial, tutorialStep,
+                             static_cast<const SavedLevelProgress*>(nullptr));
+    }
+
     GameLevel(const LevelPlayConfig& config);
     ~GameLevel() override;
 
@@ -85,6 +100,8 @@ public:
     void toggleGroupWithID(int index) { m_play.toggleGroupWithID(index); }
     void highlightGroupWithID(int index) { m_play.highlightGroupWithID(index); }
     std::vector<SavedGroupState> getGroupsState() const;
+    // The same as the progress records the game saves.
+    progress::PlandrelStateList getGroupsStateRecords() const;
     void setGroupsColorTo(engine::Color3B colour);
     void createPrintPieceWithID(int id, engine::Vec3 position, engine::Vec3 rotation, bool forceGroup, int groupIndex,
                                 const engine::TextureRef& texture, const PDTextureArea& area, float size);
@@ -155,6 +172,10 @@ public:
         int hintsLeft = 0;
     };
     static void setLogDetailsProvider(std::function<LogDetails(const GameLevel&)> provider);
+
+    // Makes the turn marker of Normal levels; the HUD installs its own
+    // marker with pictures. None gives the plain TurnMarker.
+    static void setTurnMarkerFactory(std::function<TurnMarkerRef()> factory);
 
 protected:
     void parseDataWithSavedProgress(const std::vector<PlaneDescription>& planes,

@@ -1,6 +1,10 @@
 // The device variant the puzzle lays itself out for (tablet or phone, retina,
-// the 568-point phone). The application sets it once at start-up.
+// the 568-point phone): the frame's device rules, unless a test sets one.
 #pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
 
 namespace play {
 
@@ -9,8 +13,12 @@ struct PlayDevice {
     bool retina = false;
     bool tall568 = false;
 
-    static const PlayDevice& current();
-    static void setCurrent(const PlayDevice& device);
+    static PlayDevice current();
+    // A fixed device instead of the frame's rules; none goes back to them.
+    static void setCurrent(std::optional<PlayDevice> device);
+
+    // The device's variant of an image name (the frame's rule).
+    static std::string imageNameForDevice(const std::string& name);
 };
 
 } // namespace play

@@ -1,4 +1,5 @@
 // Storage for the small process-wide seams of the puzzle.
+#include "frame/PDHelper.h"
 #include "play/PlayDevice.h"
 #include "play/PlayRandom.h"
 #include "play/PlaySettings.h"
@@ -7,9 +8,9 @@ namespace play {
 
 namespace {
 
-PlayDevice& deviceStorage()
+std::optional<PlayDevice>& deviceStorage()
 {
-    static PlayDevice device;
+    static std::optional<PlayDevice> device;
     return device;
 }
 
@@ -21,13 +22,26 @@ std::function<PlaySettings()>& providerStorage()
 
 } // namespace
 
-const PlayDevice& PlayDevice::current() { return deviceStorage(); }
-void PlayDevice::setCurrent(const PlayDevice& device) { deviceStorage() = device; }
+PlayDevice PlayDevice::current()
+{
+    if (const auto& fixed = deviceStorage()) return *fixed;
+    return {PDHelper::currentDeviceIsiPad(), PDHelper::isRetinaDisplay(), PDHelper::currentDeviceIsiPhone5()};
+}
+
+void PlayDevice::setCurrent(std::optional<PlayDevice> device) { deviceStorage() = device; }
+
+std::string PlayDevice::imageNameForDevice(const std::string& name)
+{
+    return PDHelper::convertImageFilenameForCurrentDevice(name);
+}
 
 PlaySettings PlaySettings::current()
 {
     auto& p = providerStorage();
-    return p ? p() : PlaySettings{};
+    if (p) return p();
+    PlaySettings s;
+    s.rotationKoefficient = PlayDevice::current().tablet ? kTabletRotationKoefficient : kPhoneRotationKoefficient;
+    return s;
 }
 
 void PlaySettings::setProvider(std::function<PlaySettings()> provider) { providerStorage() = std::move(provider); }
@@ -46,6 +60,7 @@ float PlayRandom::uniform()
 
 } // namespace play
 
+#include "platform/AudioEngine.h"
 #include "play/PlaySounds.h"
 
 namespace play {
@@ -64,7 +79,10 @@ void PlaySounds::setPlayer(Player player) { playerStorage() = std::move(player);
 
 void PlaySounds::playEffect(const std::string& name, float volume, float pitch, float pan)
 {
-    if (auto& p = playerStorage()) p(name, volume, pitch, pan);
+    if (auto& p = playerStorage())
+        p(name, volume, pitch, pan);
+    else
+        platform::AudioEngine::shared().playEffect(name, false, pitch, pan, volume);
 }
 
 } // namespace play

@@ -252,7 +252,7 @@ void GameKitHelper::submitScore(std::int64_t score, const std::string& category)
 void GameKitHelper::showAchievements()
 {
     if (!m_isGameCenterAvailable) return;
-    platform::AlertSpec panel;
+    platform::AlertContent panel;
     panel.title = "Achievements";
     std::size_t done = 0;
     if (m_achievements)
@@ -272,7 +272,7 @@ void GameKitHelper::showAchievements()
 void GameKitHelper::showLeaderboard()
 {
     if (!m_isGameCenterAvailable) return;
-    platform::AlertSpec panel;
+    platform::AlertContent panel;
     panel.title = "Leaderboards";
     panel.message = isAuthenticated() ? "Scores are kept on this computer." : "Sign in to see the leaderboards.";
     panel.cancelButton = kDoneButton;

@@ -101,7 +101,6 @@ private:
     std::optional<std::map<std::string, platform::GameServiceAchievementRef>> m_achievements;
     std::optional<std::map<std::string, platform::GameServiceAchievementDescription>> m_achievementsDescription;
     std::map<std::string, platform::GameServiceAchievementRef> m_cachedAchievements;
-    bool m_matchStarted = false;
     bool m_gameCenterCanceled = false;
     bool m_isGameCenterSupported = true;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

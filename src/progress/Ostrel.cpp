@@ -1,9 +1,9 @@
 #include "progress/Ostrel.h"
 
 #include "frame/AnalyticsEvents.h"
-#include "frame/AppDelegate.h"
 #include "frame/LocalizationHelper.h"
 #include "frame/LogAPIHelper.h"
+#include "frame/PDGameFontsManager.h"
 #include "platform/DeviceProfile.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
@@ -25,6 +25,7 @@ constexpr const char* kDefaultTitleFormat = "Rate %s";
 constexpr const char* kDefaultMessageFormat =
     "If you enjoy using %s, would you mind taking a moment to rate it? It won't take more than a minute. Thanks for your support!";
 constexpr std::uint32_t kStartupEventsUntilPrompt = 15;
+constexpr int kAlertFontID = 1;
 
 std::string format(const char* pattern, const std::string& name)
 {
@@ -63,11 +64,10 @@ Ostrel::~Ostrel()
     if (m_probe) platform::HttpClient::shared().cancel(m_probe);
 }
 
-void Ostrel::configureForStartup()
+void Ostrel::configureForStartup(const std::string& storeItem)
 {
     auto& settings = platform::Settings::shared();
-    std::string id = AppDelegate::editionSetting(kAppStoreIDSetting);
-    appStoreID = static_cast<std::uint32_t>(std::strtoul(id.c_str(), nullptr, 10));
+    appStoreID = static_cast<std::uint32_t>(std::strtoul(storeItem.c_str(), nullptr, 10));
     daysUntilPrompt = 0;
     usesUntilPrompt = 0;
     eventsUntilPrompt = kStartupEventsUntilPrompt;
@@ -170,12 +170,14 @@ void Ostrel::promptForRating()
 {
     if (m_promptShowing) return;
     logRateAction("Open popup");
-    platform::AlertSpec alert;
+    platform::AlertContent alert;
     alert.title = messageTitle ? *messageTitle : format(kDefaultTitleFormat, applicationName);
     alert.message = message ? *message : format(kDefaultMessageFormat, applicationName);
     alert.cancelButton = cancelButtonLabel;
     alert.otherButtons = {rateButtonLabel};
     if (!remindButtonLabel.empty()) alert.otherButtons.push_back(remindButtonLabel);
+    // Long languages shrink the prompt's texts.
+    alert.fontScale = PDGameFontsManager::getFontModifierForCurrentLanguageForAlertWithID(kAlertFontID);
     std::weak_ptr<int> alive = m_alive;
     m_alerts.show(std::move(alert), [this, alive](int button) {
         if (alive.lock()) alertView(button);

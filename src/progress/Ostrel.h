@@ -43,7 +43,6 @@ public:
     static constexpr int kProbeTimeoutMs = 10'000;
 
     // Settings of the deployment.
-    static constexpr const char* kAppStoreIDSetting = "ratingAppStoreID";  // per edition: ".tablet" / ".phone"
     static constexpr const char* kStoreHostSetting = "rating.storeHost";
     static constexpr const char* kDefaultStoreHost = "itunes.apple.com";
     static constexpr const char* kProbeSetting = "rating.reachabilityProbe";  // off: no traffic, the store counts as reachable
@@ -63,9 +62,9 @@ public:
     Ostrel& operator=(const Ostrel&) = delete;
 
     // What start-up sets: no waiting days or uses, 15 events, the localised
-    // texts, the edition's store id, the probe from the settings; the event
-    // count starts at 0 in every run.
-    void configureForStartup();
+    // texts, the edition's store item number, the probe from the settings;
+    // the event count starts at 0 in every run.
+    void configureForStartup(const std::string& storeItem);
     // The four localised texts (again after a language change).
     void applyLocalizedTexts();
 

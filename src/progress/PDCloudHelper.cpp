@@ -119,7 +119,7 @@ void PDCloudHelper::storeDidChange()
     if (m_local.askedToUseCloud()) return;
 
     LogAPIHelper::logEvent(analytics::kICloudSyncPopupShow);
-    platform::AlertSpec alert;
+    platform::AlertContent alert;
     alert.title = LocalizationHelper::localizeString("icloud_settings_title");
     alert.message = LocalizationHelper::localizeString("icloud_sync_alert");
     alert.cancelButton = LocalizationHelper::localizeString("iap_confirm_no");
@@ -149,7 +149,10 @@ void PDCloudHelper::applyCloudData()
         PDCloudTrophiesHandler::sharedHandler().setTrophiesFromRemote(PlistValue(*remote), m_local);
     if (auto remote = m_store->dictionaryForKey(kAchievementsKey))
         PDCloudAchievementsHandler::sharedHandler().setAchievementsFromRemote(PlistValue(*remote), m_local);
-    if (auto remote = m_store->dictionaryForKey(kGameSettingsKey)) mergeGameSettings(PlistValue(*remote));
+    if (auto remote = m_store->dictionaryForKey(kGameSettingsKey))
+        mergeGameSettings(PlistValue(*remote));
+    else if (!m_settingsBaseline)
+        m_settingsBaseline = m_local.gameSettings();
     m_initialSyncCompleted = true;
 }
 

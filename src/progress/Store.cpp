@@ -49,7 +49,7 @@ void Store::gameStateLoaded()
 
 void Store::showMessage(const std::string& prefix)
 {
-    platform::AlertSpec alert;
+    platform::AlertContent alert;
     alert.title = LocalizationHelper::localizeString(prefix + "title");
     alert.message = LocalizationHelper::localizeString(prefix + "message");
     alert.cancelButton = LocalizationHelper::localizeString(prefix + "cancel_button");
@@ -160,7 +160,7 @@ bool Store::provideContent(const std::string& productIdentifier)
 void Store::showAlert()
 {
     if (m_alert) return;
-    platform::AlertSpec popup;
+    platform::AlertContent popup;
     popup.message = LocalizationHelper::localizeString("iap_retrieving_data");
     popup.spinner = true;
     m_alert = m_alerts.show(std::move(popup), nullptr);

@@ -1,6 +1,7 @@
 // Test double of the analytics client: keeps every event and error in order.
 #pragma once
 
+#include "fakes/CallLog.h"
 #include "platform/AnalyticsClient.h"
 
 #include <optional>
@@ -34,10 +35,15 @@ public:
         return log;
     }
 
-    void setDebugLogging(bool) override {}
-    void startSession(const std::string& apiKey) override { m_log.sessions.push_back(apiKey); }
+    void setDebugLogging(bool on) override { recordCall(std::string("analytics.debugLogging ") + (on ? "1" : "0")); }
+    void startSession(const std::string& apiKey) override
+    {
+        recordCall("analytics.startSession " + apiKey);
+        m_log.sessions.push_back(apiKey);
+    }
     void logEvent(const std::string& name, const platform::AnalyticsParameters* parameters) override
     {
+        recordCall("analytics.event " + name);
         m_log.events.push_back({name, parameters ? std::optional(*parameters) : std::nullopt});
     }
     void logError(const std::string& name, const std::string& message, const std::string&) override

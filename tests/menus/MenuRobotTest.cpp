@@ -96,7 +96,9 @@ TEST_F(MenuRobot, TapsFromTheMainMenuToALevelAndBack)
                      "wait 60\n"
                      "dump\n"
                      "tap 602 249\n"
-                     "wait 20000\n"
+                     // The card's pictures load on a worker in wall time, while
+                     // headless frames take microseconds: plenty of frames.
+                     "wait 500000\n"
                      "dump\n"
                      "tap 737 574\n"
                      "wait 100\n"

@@ -306,6 +306,9 @@ private:
         }
         buildSheets();
         writeLayoutTable();
+        // The shipped mail template.
+        std::filesystem::copy_file(std::filesystem::path(PLANDREL_SOURCE_DIR) / "assets/email/recommend-email.html",
+                                   bundle / "recommend-email.html");
         writeText("en.lproj/Localizable.strings",
                   "\"levelpack_selection_title\" = \"Level packs\";\n"
                   "\"iap_button_cancel\" = \"Cancel\";\n"

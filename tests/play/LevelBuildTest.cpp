@@ -5,6 +5,7 @@
 
 #include "engine/SceneDump.h"
 #include "play/GameLevel.h"
+#include "platform/DeviceProfile.h"
 #include "platform/NotificationCenter.h"
 #include "play/PlayDevice.h"
 #include "play/PlaySettings.h"
@@ -122,7 +123,7 @@ TEST_F(LevelBuild, ContainerAndPiecesArePlacedFromTheLayout)
 
 TEST_F(LevelBuild, PhonesHalveThePlacement)
 {
-    play::PlayDevice::setCurrent({false, false, false});
+    play::PlayDevice::setCurrent(play::PlayDevice{false, false, false});
     useMode(GameMode::Advanced);
     auto level = build(1);
     auto planes = play::PlanesFile::read(PlayTestWorld::bundleFolder() + "/" +
@@ -134,7 +135,7 @@ TEST_F(LevelBuild, PhonesHalveThePlacement)
     EXPECT_FLOAT_EQ(level->container()->getVertexZ(), -220);
     EXPECT_FLOAT_EQ(level->groupAt(0)->getScaleX(), 1.737f);
     EXPECT_FLOAT_EQ(piece->sprite()->getScale(), 0.5f);
-    play::PlayDevice::setCurrent({});
+    play::PlayDevice::setCurrent(play::PlayDevice{});
 }
 
 TEST_F(LevelBuild, SavedStateRestoresMatrixAndSpinWithNoRandomTurn)
@@ -292,4 +293,141 @@ TEST_F(LevelBuild, PauseStopsTimeAndTurning)
     level->resume();
     world->frames(1);
     EXPECT_GT(level->play().playTime(), t);
+}
+
+TEST_F(LevelBuild, DumpShowsTheLevelsStateByItsFieldNames)
+{
+    useMode(GameMode::Pro);
+    auto level = build(3);
+    level->toggleGroupWithID(2);
+    nlohmann::json dump = engine::SceneDump::node(*level);
+    ASSERT_TRUE(dump.contains("state"));
+    const auto& s = dump["state"];
+    EXPECT_EQ(s["state"], 201);
+    EXPECT_EQ(s["gameMode"], 3);
+    EXPECT_EQ(s["currentGroup"], 2);
+    EXPECT_EQ(s["tutorialLevelStep"], 0);
+    EXPECT_EQ(s["fullyShown"], false);
+    EXPECT_EQ(s["playTime"], 0.0);
+}
+
+TEST_F(LevelBuild, RealTwoFingerTouchesSpinWithoutTurning)
+{
+    useMode(GameMode::Advanced);
+    auto level = build(1);
+    level->markAsFullyShown();
+    world->frames(20);
+    ASSERT_TRUE(level->isFullyShown());
+    auto g = level->groupAt(0);
+    engine::Mat4 m = g->currentCalculatedMatrix();
+    float spin = g->rotation2D();
+    // One finger, then a second one later, then the second circles the first.
+    world->down(0, 400, 400);
+    world->frame();
+    world->down(1, 600, 400);
+    world->frame();
+    for (int i = 1; i <= 6; ++i) {
+        float a = 0.15f * static_cast<float>(i);
+        world->move(1, 400 + 200 * std::cos(a), 400 + 200 * std::sin(a));
+        world->frame();
+    }
+    world->up(1, 400 + 200 * std::cos(0.9f), 400 + 200 * std::sin(0.9f));
+    world->up(0, 400, 400);
+    world->frames(90);
+    EXPECT_EQ(g->currentCalculatedMatrix(), m) << "no 3D turn from two fingers";
+    // Six steps of 0.15 rad, each floored to hundredths (0.15 → 0.14 or 0.15):
+    // the picture spins back by about 0.9 rad, clockwise in view space.
+    float turned = std::remainder(g->rotation2D() - spin, 360.0f);
+    EXPECT_NEAR(turned, -0.9f * 180 / kPi, 3.5f);
+}
+
+TEST_F(LevelBuild, NormalLevelsTakeTheInstalledTurnMarker)
+{
+    struct HudMarker final : play::TurnMarker {
+        std::string className() const override { return "HudMarker"; }
+    };
+    GameLevel::setTurnMarkerFactory([] { return std::make_shared<HudMarker>(); });
+    useMode(GameMode::Normal);
+    auto level = build(1);
+    ASSERT_TRUE(level->turnMarker());
+    EXPECT_EQ(level->turnMarker()->className(), "HudMarker");
+    EXPECT_EQ(level->turnMarker()->getPosition(), (engine::Vec2{512, 384}));
+    GameLevel::setTurnMarkerFactory({});
+}
+
+TEST_F(LevelBuild, PhoneRotationFactorByDefault)
+{
+    play::PlayDevice::setCurrent(play::PlayDevice{false, false, false});
+    EXPECT_FLOAT_EQ(play::PlaySettings::current().rotationKoefficient, 0.036f);
+    play::PlayDevice::setCurrent(play::PlayDevice{});
+    EXPECT_FLOAT_EQ(play::PlaySettings::current().rotationKoefficient, 0.02f);
+    EXPECT_FLOAT_EQ(play::PlaySettings::current().rotationSpeed, 1.0f);
+}
+
+TEST_F(LevelBuild, HintSolvesTheLevelAndScoresAs180Seconds)
+{
+    struct Case {
+        GameMode mode;
+        int groups;
+        int score;
+    };
+    for (Case c : {Case{GameMode::Normal, 1, 1900}, Case{GameMode::Advanced, 1, 2850}, Case{GameMode::Pro, 3, 3800}}) {
+        useMode(c.mode);
+        auto level = build(c.groups);
+        level->markAsFullyShown();
+        world->frames(30);
+        ASSERT_TRUE(level->isFullyShown());
+        level->showHint();
+        EXPECT_TRUE(level->isInHintMode());
+        // The groups reach the solved pose by 1.1 s (inside the tolerance a
+        // little earlier), then more than 1.0 s held: never within the first
+        // second, always by 1.1 s + 1.0 s and a frame or two.
+        world->frames(60);
+        EXPECT_FALSE(level->isCompleted());
+        world->frames(68);
+        EXPECT_TRUE(level->isCompleted());
+        EXPECT_TRUE(level->cheatUsed());
+        EXPECT_EQ(level->getStarsCount(), 1);
+        EXPECT_EQ(level->getScores(), c.score);
+        world->scene().removeChild(level.get());
+    }
+}
+
+TEST_F(LevelBuild, DeviceFollowsTheFramesProfileUnlessFixed)
+{
+    auto before = platform::DeviceProfile::current();
+    play::PlayDevice::setCurrent(std::nullopt);
+    auto phone = platform::DeviceProfile::named("phone");
+    ASSERT_TRUE(phone);
+    platform::DeviceProfile::setCurrent(*phone);
+    EXPECT_FALSE(play::PlayDevice::current().tablet);
+    auto tablet = platform::DeviceProfile::named("tablet");
+    platform::DeviceProfile::setCurrent(*tablet);
+    EXPECT_TRUE(play::PlayDevice::current().tablet);
+    play::PlayDevice::setCurrent(play::PlayDevice{false, false, false});
+    EXPECT_FALSE(play::PlayDevice::current().tablet);
+    platform::DeviceProfile::setCurrent(before);
+    play::PlayDevice::setCurrent(play::PlayDevice{});
+}
+
+TEST_F(LevelBuild, ACompletedLevelIgnoresTouchesAndStates)
+{
+    useMode(GameMode::Advanced);
+    auto level = build(1);
+    level->markAsFullyShown();
+    world->frames(20);
+    level->showHint();
+    world->frames(140);
+    ASSERT_TRUE(level->isCompleted());
+    float t = level->play().playTime();
+    engine::Mat4 m = level->groupAt(0)->currentCalculatedMatrix();
+    world->down(0, 300, 300);
+    world->move(0, 600, 500);
+    world->up(0, 600, 500);
+    level->pause();
+    level->showMenu();
+    world->frames(30);
+    EXPECT_EQ(level->state(), play::LevelState::Completed);
+    EXPECT_EQ(level->groupAt(0)->currentCalculatedMatrix(), m);
+    EXPECT_FLOAT_EQ(level->play().playTime(), t);
 }

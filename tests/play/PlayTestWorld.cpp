@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <unistd.h>
 
 namespace playtest {
 
@@ -31,13 +32,27 @@ engine::Image drawPicture(engine::Color4B ink)
     return img;
 }
 
+// Removes the process's fixture folder when the test program ends.
+struct FolderRemover {
+    fs::path dir;
+    ~FolderRemover()
+    {
+        std::error_code ignored;
+        if (!dir.empty()) fs::remove_all(dir, ignored);
+    }
+};
+
 } // namespace
 
 std::string PlayTestWorld::bundleFolder()
 {
+    static FolderRemover remover;
     static std::string folder = [] {
-        fs::path dir = fs::path(PLANDREL_BINARY_DIR) / "test-data" / "play-bundle";
+        // One folder per test process: CTest runs tests side by side, and a
+        // layout being rewritten by one must never be read half-done by another.
+        fs::path dir = fs::path(PLANDREL_BINARY_DIR) / "test-data" / ("play-bundle-" + std::to_string(::getpid()));
         fs::create_directories(dir);
+        remover.dir = dir;
         fs::path src = fs::path(PLANDREL_SOURCE_DIR) / "tests" / "play" / "data";
         for (int n = 1; n <= 5; ++n) {
             std::string name = "planes_0" + std::to_string(n) + ".plist";
@@ -58,7 +73,7 @@ PlayTestWorld::PlayTestWorld(engine::Renderer* renderer, const std::string& bund
     d.getTouchDispatcher().setViewHeight(768);
     engine::FileUtils::shared().setBundleRoot(bundle.empty() ? bundleFolder() : bundle);
     engine::TextureCache::shared().removeAllTextures();
-    play::PlayDevice::setCurrent({});
+    play::PlayDevice::setCurrent(play::PlayDevice{});
     play::PlayRandom::shared().seed(1234);
     if (renderer) {
         m_renderer = renderer;

@@ -116,6 +116,16 @@ class LineArtMatchesConvert(unittest.TestCase):
             with self.subTest(stamp=name):
                 self.run_case(stamp_canvas(name), radius, negate)
 
+    def test_bake_subcommand_runs_the_same_filter(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            work = Path(tmp)
+            rgba = photo_like(7)
+            Image.fromarray(rgba, "RGBA").save(work / "in.png")
+            subprocess.run([sys.executable, str(ROOT / "tools" / "bake"), "lineart", str(work / "in.png"),
+                            str(work / "out.png"), "--radius", "2", "--negate", "--build", str(BUILD)], check=True)
+            got = np.asarray(Image.open(work / "out.png"))[..., 3]
+            self.assertEqual(np.count_nonzero(got != reference(rgba, 2, True, work)), 0)
+
     def test_rejects_empty_and_bad_arguments(self):
         with tempfile.TemporaryDirectory() as tmp:
             work = Path(tmp)

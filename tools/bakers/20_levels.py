@@ -63,6 +63,18 @@ def picture_jobs(ctx, tool):
     return jobs
 
 
+def prune(ctx):
+    """Pictures of levels no longer in the catalogue go, so the bundle holds
+    what the game can reach and nothing else."""
+    wanted = {lvl for p in content.load_packs() for lvl in content.levels(p)}
+    for folder in (ctx.out, ctx.out / content.PHONE_FOLDER):
+        for kind in ("final", "clean"):
+            for path in list(folder.glob(f"*-{kind}.png")) + list(folder.glob(f"*-{kind}-hd.png")):
+                level = path.name.rsplit(f"-{kind}", 1)[0]
+                if level not in wanted:
+                    path.unlink()
+
+
 def catalogue():
     packs = []
     for pack in content.load_packs():
@@ -143,6 +155,7 @@ def bake(ctx):
             for kind in ("final", "clean"):
                 link(ctx.out / content.PHONE_FOLDER / f"{level}-{kind}-hd.png", ctx.out / f"{level}-{kind}.png")
 
+    prune(ctx)
     for lang, text in level_names_tables().items():
         write_if_changed(ctx.out / f"{lang}.lproj" / "LevelNames.strings", text)
     write_if_changed(ctx.out / "LevelsPacks.plist", catalogue())

@@ -12,7 +12,7 @@ import content
 import planegeom
 
 STEP = "planes"
-RECIPE = [Path(planegeom.__file__)]
+RECIPE = [Path(planegeom.__file__), Path(__file__)]
 
 
 def layout_name(index):
@@ -20,21 +20,25 @@ def layout_name(index):
 
 
 def preview(planes_by_layout, path):
+    """Each layout's pieces as the tablet's camera sees them in the solved
+    pose (nearer pieces brighter), with the finished picture's outline."""
     from PIL import Image, ImageDraw
     w, h = 512, 384
+    sx = w / 1024.0
     sheet = Image.new("RGB", (w * len(planes_by_layout), h), (20, 24, 32))
-    draw = ImageDraw.Draw(sheet)
+    left, bottom, fw, fh = planegeom.final_image_rect("tablet")
     for i, planes in enumerate(planes_by_layout):
-        left, bottom, fw, fh = planegeom.final_image_rect("tablet")
-        sx = w / 1024.0
+        panel = Image.new("RGB", (w, h), (20, 24, 32))
+        draw = ImageDraw.Draw(panel)
         for p in sorted(planes, key=lambda p: -p["position"]["z"]):
             quad = planegeom.project(planegeom.plane_points_world(
                 p, planegeom.corner_offsets(p["size"]), "tablet"), "tablet")
-            pts = [(i * w + x * sx, (768 - y) * sx) for x, y in quad]
             shade = int(90 + 120 * (180 - p["position"]["z"]) / 320)
-            draw.polygon(pts, outline=(shade, shade, 255))
-        draw.rectangle([i * w + left * sx, (768 - bottom - fh) * sx, i * w + (left + fw) * sx,
-                        (768 - bottom) * sx], outline=(255, 200, 80))
+            draw.polygon([(x * sx, (768 - y) * sx) for x, y in quad], outline=(shade, shade, 255))
+        draw.rectangle([left * sx, (768 - bottom - fh) * sx, (left + fw) * sx, (768 - bottom) * sx],
+                       outline=(255, 200, 80))
+        draw.line([(w - 1, 0), (w - 1, h)], fill=(80, 80, 90))
+        sheet.paste(panel, (i * w, 0))
     sheet.save(path)
 
 

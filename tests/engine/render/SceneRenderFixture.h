@@ -6,6 +6,7 @@
 #include "TestData.h"
 
 #include "engine/BMFont.h"
+#include "engine/GLHeaders.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
@@ -28,8 +29,12 @@ protected:
     }
     void TearDown() override
     {
+        // Whatever the test drew, GL saw no call it refused.
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         m_scene.reset();
         engine::Director::resetShared();
+        view().renderer().setContentScale(1);
+        engine::FileUtils::shared().setContentScale(1);
         engine::BMFont::purgeCachedFonts();
         engine::SpriteFrameCache::shared().removeSpriteFrames();
         engine::TextureCache::shared().removeAllTextures();

@@ -286,3 +286,51 @@ TEST_F(SpriteRender, ScreenshotIsAnOpaquePngOfTheFrame)
     EXPECT_EQ(pixelFromBottom(*shot, 1, 1), (Color4B{128, 0, 0, 255}));
     EXPECT_TRUE(shot->opaque());
 }
+
+TEST_F(SpriteRender, ChangedMutablePixelsShowAfterApply)
+{
+    auto texture = TextureCache::shared().addMutableImage("quadrants.png");
+    ASSERT_TRUE(texture && texture->isMutable());
+    texture->setAliasTexParameters();
+    auto sprite = Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setPosition(10, 10);
+    scene().addChild(sprite);
+    EXPECT_TRUE(sameRgb(pixelFromBottom(render(), 10, 13), kRed));   // top-left texel
+    texture->setPixelAt(0, 0, Color4B{0, 0, 0, 255});
+    texture->apply();
+    const Image img = render();
+    EXPECT_TRUE(sameRgb(pixelFromBottom(img, 10, 13), kBlack));
+    EXPECT_TRUE(sameRgb(pixelFromBottom(img, 11, 13), kRed));
+}
+
+TEST_F(SpriteRender, RetinaScreenDrawsHdPicturesOnePixelPerTexel)
+{
+    // The same view as a retina screen of half the points.
+    constexpr float kScale = 2;
+    FileUtils::shared().setContentScale(kScale);
+    view().renderer().setContentScale(kScale);
+    director().setContentScaleFactor(kScale);
+    director().setWinSize(Size(kWidth / kScale, kHeight / kScale));
+    // checker.png is found as checker-hd.png: 4x4 pixels, 2x2 points.
+    auto sprite = Sprite::create("checker.png");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getContentSize(), Size(2, 2));
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setPosition(10, 10);   // pixel 20
+    auto clip = ClippingNode::create(Rect(0, 0, 1, 2));   // the left point column only
+    clip->setPosition(30, 10);
+    auto clipped = Sprite::create("checker.png");
+    clipped->setAnchorPoint(Vec2(0, 0));
+    clip->addChild(clipped);
+    scene().addChild(sprite);
+    scene().addChild(clip);
+    const Image img = render();
+    // checker-hd.png: white where x + y (y down) is even.
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const bool white = (x + (3 - y)) % 2 == 0;
+            ASSERT_EQ(pixelFromBottom(img, 20 + x, 20 + y).r, white ? 255 : 0) << x << "," << y;
+            ASSERT_EQ(pixelFromBottom(img, 60 + x, 20 + y).r, white && x < 2 ? 255 : 0) << x << "," << y;
+        }
+}

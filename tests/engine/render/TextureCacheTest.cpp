@@ -69,6 +69,27 @@ TEST(FileUtils, RetinaLookupPrefersHdFileAndFallsBackToPlain)
     EXPECT_EQ(files.fullPathForFilename("c-hd5.jpg"), dir.file("c-hd5.jpg"));
 }
 
+TEST(FileUtils, EditionFolderWinsForEachVariantBeforeTheRoot)
+{
+    ScratchDir dir;
+    dir.write("a.png", "root plain");
+    dir.write("a-hd.png", "root hd");
+    dir.write("phone/a.png", "phone plain");
+    dir.write("phone/b-hd.png", "phone hd");
+    dir.write("b.png", "root plain");
+    FileUtils files;
+    files.setBundleRoot(dir.path());
+    files.setEditionFolders({"phone"});
+    EXPECT_EQ(files.fullPathForFilename("a.png"), dir.file("phone/a.png"));
+    EXPECT_EQ(files.fullPathForFilename("b.png"), dir.file("b.png")) << "what the edition lacks comes from the root";
+    files.setContentScale(2);
+    // The retina variant is looked for first, in the edition folder and then the root.
+    EXPECT_EQ(files.fullPathForFilename("b.png"), dir.file("phone/b-hd.png"));
+    EXPECT_EQ(files.fullPathForFilename("a.png"), dir.file("a-hd.png"));
+    files.setEditionFolders({});
+    EXPECT_EQ(files.fullPathForFilename("b.png"), dir.file("b.png"));
+}
+
 class TextureCacheFiles : public ::testing::Test {
 protected:
     void SetUp() override

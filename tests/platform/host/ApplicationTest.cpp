@@ -5,6 +5,7 @@
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "platform/Application.h"
+#include "platform/NotificationCenter.h"
 #include "platform/ScriptRunner.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,10 @@ TEST(ApplicationHeadless, ScriptTouchesArriveInWindowPointsWithTheOriginBottomLe
 TEST(ApplicationHeadless, LifecycleEventsReachTheDelegateInOrder)
 {
     RecordingDelegate delegate;
+    int foregroundNotices = 0;
+    platform::NotificationCenter::shared().addObserver(
+        &delegate, "UIApplicationWillEnterForegroundNotification",
+        [&](const platform::Notification&) { ++foregroundNotices; });
     std::string out;
     runScript("event resign\nevent background\nevent foreground\nevent active\nevent memory-warning\n"
               "event time-change\nopen pd3dlevel://h/b/x.pdlevel\nquit\nwait 5\n",
@@ -118,6 +123,8 @@ TEST(ApplicationHeadless, LifecycleEventsReachTheDelegateInOrder)
               (std::vector<std::string>{"launch pd3dlevel://host/bucket/a.pdlevel", "active", "resign", "background",
                                         "foreground", "active", "memory", "time", "open pd3dlevel://h/b/x.pdlevel",
                                         "terminate"}));
+    EXPECT_EQ(foregroundNotices, 1);
+    platform::NotificationCenter::shared().removeObserver(&delegate);
 }
 
 TEST(ApplicationHeadless, DumpWritesOneJsonLineWithFrameSceneAndTree)

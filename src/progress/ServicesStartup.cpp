@@ -1,0 +1,189 @@
+#include "progress/ServicesStartup.h"
+
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "frame/AppDelegateHooks.h"
+#include "frame/LocalizationHelper.h"
+#include "frame/Options.h"
+#include "platform/AlertPresenter.h"
+#include "platform/CloudKeyValueStore.h"
+#include "platform/DeviceProfile.h"
+#include "platform/LocalGameService.h"
+#include "platform/LocalStore.h"
+#include "platform/NotificationCenter.h"
+#include "progress/AchievementNames.h"
+#include "progress/GameData.h"
+#include "progress/GameKitHelper.h"
+#include "progress/GameState.h"
+#include "progress/Ostrel.h"
+#include "progress/PDCloudHelper.h"
+#include "progress/ProgressServices.h"
+
+#include <cctype>
+#include <optional>
+
+namespace progress {
+
+namespace {
+
+// The store keeps the platform store it observes: both go together, in this order.
+std::shared_ptr<platform::StoreService> g_storeService;
+std::shared_ptr<platform::StoreService> s_lastStoreService;
+std::unique_ptr<Store> g_store;
+
+std::optional<std::uint32_t> g_heldCloudMode;
+
+bool gameSceneRunning()
+{
+    auto* director = engine::Director::current();
+    if (!director || !director->getRunningScene()) return false;
+    const auto& scene = director->getRunningScene();
+    if (scene->className() == ServicesStartup::kGameSceneClass) return true;
+    for (const auto& child : scene->getChildren())
+        if (child->className() == ServicesStartup::kGameSceneClass) return true;
+    return false;
+}
+
+constexpr const char* kAchievedText = "Achievement unlocked";
+
+// "MasterOfLayers" -> "Master Of Layers", "Im_A_Pro_Baby" -> "Im A Pro Baby".
+std::string titleFromName(std::string_view name)
+{
+    std::string title;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c == '_') {
+            title += ' ';
+            continue;
+        }
+        if (i > 0 && std::isupper(static_cast<unsigned char>(c)) && name[i - 1] != '_' &&
+            !std::isupper(static_cast<unsigned char>(name[i - 1])))
+            title += ' ';
+        title += c;
+    }
+    return title;
+}
+
+} // namespace
+
+std::vector<platform::GameServiceAchievementDescription> ServicesStartup::achievementCatalogue(bool tablet)
+{
+    std::vector<platform::GameServiceAchievementDescription> out;
+    for (auto name : kAchievementNames) {
+        std::string id = std::string("Plandrel3D") + (tablet ? "HD" : "") + "_" + std::string(name);
+        out.push_back({id, titleFromName(name), kAchievedText, "", ""});
+    }
+    return out;
+}
+
+void ServicesStartup::installGameService()
+{
+    platform::GameService::setShared(
+        platform::LocalGameService::openDefault(achievementCatalogue(platform::DeviceProfile::current().isTablet())));
+    GameKitHelper::installShared(nullptr);  // the next use makes it over the new service
+    connectGameState(GameKitHelper::sharedGameKitHelper());
+}
+
+void ServicesStartup::connectGameState(GameKitHelper& helper)
+{
+    auto& services = ProgressServices::shared();
+    services.isTablet = platform::DeviceProfile::current().isTablet();
+    services.achievementStatus = [&helper](const std::string& id) {
+        ProgressServices::AchievementStatus status;
+        if (auto record = helper.getAchievementByID(id)) {
+            status.completed = record->completed();
+            status.percentComplete = record->percentComplete;
+        }
+        return status;
+    };
+    services.reportAchievement = [&helper](const std::string& id, double percent) {
+        helper.reportAchievementWithID(id, static_cast<float>(percent));
+    };
+    services.submitScore = [&helper](std::int64_t score, const std::string& board) { helper.submitScore(score, board); };
+}
+
+void ServicesStartup::addHintsToLiveGameState(std::uint32_t hints)
+{
+    if (GameData::hasGameState()) GameData::getGameState()->addHints(hints);
+}
+
+std::unique_ptr<Store> ServicesStartup::createStore(const std::string& language)
+{
+    auto service = platform::LocalStore::openDefault(Store::productCatalogue(), language);
+    s_lastStoreService = service;
+    platform::StoreService::setShared(service);
+    return std::make_unique<Store>(platform::StoreService::shared(), platform::AlertPresenter::shared(), addHintsToLiveGameState);
+}
+
+void ServicesStartup::changeGameModeFromCloud(std::uint32_t mode)
+{
+    if (gameSceneRunning()) {
+        g_heldCloudMode = mode;
+        return;
+    }
+    if (g_heldCloudMode) {
+        mode = *g_heldCloudMode;
+        g_heldCloudMode.reset();
+    }
+    GameData::getGameState()->setGameMode(mode);
+}
+
+void ServicesStartup::installCloud(GameStateCloudState::Hooks hooks)
+{
+    if (!hooks.changeGameModeFromCloud) hooks.changeGameModeFromCloud = changeGameModeFromCloud;
+    if (!hooks.restoreSoundAndMusicSettings) hooks.restoreSoundAndMusicSettings = [] { Options::restoreSoundAndMusicSettings(); };
+    if (!hooks.achievementsLoaded)
+        hooks.achievementsLoaded = [] { return GameKitHelper::sharedGameKitHelper().achievementsLoaded(); };
+    static GameStateCloudState state;
+    state.setHooks(std::move(hooks));
+    PDCloudHelper::installShared(std::make_unique<PDCloudHelper>(platform::CloudKeyValueStore::openDefault(), state,
+                                                                 platform::AlertPresenter::shared()));
+    GameKitHelper::sharedGameKitHelper().setSignInChangeListener([] { PDCloudHelper::sharedCloudHelper().syncAchievements(); });
+}
+
+void ServicesStartup::configureRatingPrompt(const std::string& storeItem)
+{
+    auto& ostrel = Ostrel::sharedInstance();
+    ostrel.configureForStartup(storeItem);
+    ostrel.applicationLaunched();
+    static int listener = 0;
+    if (listener) LocalizationHelper::removeLanguageListener(listener);
+    listener = LocalizationHelper::addLanguageListener(LocalizationHelper::ListenerStage::Texts,
+                                                       [](const std::string&) { Ostrel::sharedInstance().applyLocalizedTexts(); });
+}
+
+Store* ServicesStartup::store() { return g_store.get(); }
+
+void ServicesStartup::installAppDelegateHooks()
+{
+    auto& hooks = AppDelegateHooks::shared();
+    hooks.makeStore = [] {
+        g_store.reset();
+        g_store = createStore(LocalizationHelper::getCurrentLanguage());
+        g_storeService = s_lastStoreService;
+    };
+    hooks.makeGameServiceHelper = [] {
+        installGameService();
+        return GameKitHelper::sharedGameKitHelper().isGameCenterAvailable();
+    };
+    // Purchases that waited for the game state are delivered as soon as it is there.
+    auto loadGameState = hooks.loadGameState;
+    hooks.loadGameState = [loadGameState] {
+        if (loadGameState) loadGameState();
+        if (g_store) g_store->gameStateLoaded();
+    };
+    hooks.configureRatingPrompt = [](const std::string& storeItem) { configureRatingPrompt(storeItem); };
+    hooks.countRatingPromptEvent = [] { Ostrel::sharedInstance().logEvent(false); };
+    hooks.initCloud = [] {
+        installCloud();
+        PDCloudHelper::sharedCloudHelper().initCloud();
+    };
+    hooks.cloudSyncAndApply = [] { PDCloudHelper::sharedCloudHelper().applicationDidBecomeActive(); };
+    hooks.cloudSync = [] { PDCloudHelper::sharedCloudHelper().sync(); };
+    hooks.cloudUpload = [] { PDCloudHelper::sharedCloudHelper().uploadGameState(); };
+    hooks.buyHintsPack = [](const std::string& productID) {
+        if (g_store) g_store->requestProductDataForContentID(productID);
+    };
+}
+
+} // namespace progress

@@ -1,0 +1,57 @@
+// The start-up's entry points for the platform services of this layer: the
+// game service and its helper, the hint store, cloud sync and the rating
+// prompt, each wired to the live game state.
+#pragma once
+
+#include "platform/GameServiceTypes.h"
+#include "progress/GameStateCloudState.h"
+#include "progress/Store.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace progress {
+
+class GameKitHelper;
+
+class ServicesStartup final {
+public:
+    ServicesStartup() = delete;
+
+    // The desktop's game service (offering the edition's achievements), the
+    // helper made, and the game state's achievements and scores sent through it.
+    static void installGameService();
+    // "Plandrel3DHD_FirstSteps" and its title "First Steps", for every achievement of the edition.
+    static std::vector<platform::GameServiceAchievementDescription> achievementCatalogue(bool tablet);
+    static void connectGameState(GameKitHelper& helper);
+
+    // The desktop's store and the hint store over it; bought hints go to the
+    // live game state. Call Store::gameStateLoaded once the state is loaded.
+    static std::unique_ptr<Store> createStore(const std::string& language);
+    static void addHintsToLiveGameState(std::uint32_t hints);
+
+    // The cloud folder store and the cloud helper over the live game state;
+    // sign-in changes of the game service merge the cloud's achievements.
+    // Then call PDCloudHelper::sharedCloudHelper().initCloud().
+    static void installCloud(GameStateCloudState::Hooks hooks = {});
+    // A game mode from the cloud: set at once, except while the game scene
+    // runs, when it is only remembered so the level keeps its mode; the next
+    // call outside the game then applies the remembered mode instead of its own.
+    static void changeGameModeFromCloud(std::uint32_t mode);
+    // The class name the game scene's layer reports.
+    static constexpr const char* kGameSceneClass = "Game";
+
+    // The rating prompt with the start-up's settings and this launch
+    // counted; its texts follow every language change.
+    static void configureRatingPrompt(const std::string& storeItem);
+
+    // Fills the application delegate's table with all of the above: call
+    // after the game state's own entries are in (it runs the store's
+    // delivery right after the game state loads).
+    static void installAppDelegateHooks();
+    // The store made by the table's entry (none before).
+    static Store* store();
+};
+
+} // namespace progress

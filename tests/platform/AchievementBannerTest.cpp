@@ -1,0 +1,90 @@
+// The achievement banner: one at a time at the top of the screen, the next
+// after the last has slid out.
+#include "engine/EngineFixture.h"
+#include "platform/AchievementBanner.h"
+#include "engine/FileUtils.h"
+#include "engine/LabelBMFont.h"
+#include "platform/DeviceProfile.h"
+#include "platform/Files.h"
+
+using platform::AchievementBanner;
+
+namespace {
+
+class Banner : public EngineTest {
+protected:
+    void TearDown() override
+    {
+        m_banner.reset();
+        EngineTest::TearDown();
+    }
+    engine::Node* panel()
+    {
+        auto holder = director().getNotificationNode();
+        return holder ? holder->getChildByTag(AchievementBanner::kBannerTag).get() : nullptr;
+    }
+    // Frames of a banner's whole showing: in, stay, out.
+    static int showingFrames()
+    {
+        return static_cast<int>((2 * AchievementBanner::kSlideSeconds + AchievementBanner::kShowSeconds) * 60) + 2;
+    }
+
+    AchievementBanner m_banner;
+};
+
+} // namespace
+
+TEST_F(Banner, BannersShowOneAtATimeInTheOrderReported)
+{
+    m_banner.notify("First Steps", "You solved a level", "gk-icon.png");
+    m_banner.notify("Go Pro", "Pro mode", "gk-icon.png");
+    ASSERT_TRUE(m_banner.isShowing());
+    EXPECT_EQ(m_banner.showing()->title, "First Steps");
+    EXPECT_EQ(m_banner.waiting(), 1u);
+    ASSERT_NE(panel(), nullptr);
+
+    // Slid in: its top edge at the top of the screen, centred, 0.6 of a tablet's width.
+    frames(static_cast<int>(AchievementBanner::kSlideSeconds * 60) + 1);
+    EXPECT_FLOAT_EQ(panel()->getPosition().y, 768 - AchievementBanner::kHeight);
+    EXPECT_FLOAT_EQ(panel()->getContentSize().width, 1024 * 0.6f);
+    EXPECT_FLOAT_EQ(panel()->getPosition().x, (1024 - 1024 * 0.6f) / 2);
+    EXPECT_EQ(m_banner.showing()->title, "First Steps") << "still the first while it stays";
+
+    frames(showingFrames());
+    ASSERT_TRUE(m_banner.isShowing());
+    EXPECT_EQ(m_banner.showing()->title, "Go Pro");
+    EXPECT_EQ(m_banner.waiting(), 0u);
+    frames(showingFrames());
+    EXPECT_FALSE(m_banner.isShowing());
+    EXPECT_EQ(panel(), nullptr);
+}
+
+TEST_F(Banner, WithoutATitleTheBannerSaysAchievementUnlocked)
+{
+    m_banner.notify("", "Done", "gk-icon.png");
+    EXPECT_EQ(m_banner.showing()->title, "Achievement Unlocked");
+}
+
+TEST_F(Banner, PhonesUseMostOfTheWidth)
+{
+    platform::DeviceProfile::setCurrent(*platform::DeviceProfile::named("phone"));
+    director().setWinSize({480, 320});
+    m_banner.notify("A", "B", "");
+    EXPECT_FLOAT_EQ(panel()->getContentSize().width, 480 * 0.88f);
+    platform::DeviceProfile::setCurrent(*platform::DeviceProfile::named("tablet"));
+}
+
+TEST_F(Banner, TheLinesAreTheTitleAndTheAchievedText)
+{
+    platform::Files::setBundleFolder(PLANDREL_BUNDLE_DIR);
+    engine::FileUtils::shared().setBundleRoot(PLANDREL_BUNDLE_DIR);
+    m_banner.notify("Master Of Layers", "You turned a level with four layers", "gk-icon.png");
+    ASSERT_NE(panel(), nullptr);
+    std::vector<std::string> texts;
+    for (const auto& child : panel()->getChildren())
+        if (auto label = std::dynamic_pointer_cast<engine::LabelBMFont>(child)) {
+            texts.push_back(label->getString());
+            EXPECT_LE(label->getContentSize().width * label->getScaleX(), panel()->getContentSize().width + 0.5f);
+        }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Master Of Layers", "You turned a level with four layers"}));
+}

@@ -1,0 +1,152 @@
+// The start-up's wiring of the services to the live game state.
+#include "ProgressTestSupport.h"
+#include "fakes/RecordingAlertPresenter.h"
+#include "fakes/RecordingAnalyticsClient.h"
+#include "frame/AppDelegateHooks.h"
+#include "frame/LocalizationHelper.h"
+#include "platform/LocalGameService.h"
+#include "platform/LocalStore.h"
+#include "platform/PlistWriter.h"
+#include "progress/GameKitHelper.h"
+#include "progress/GameState.h"
+#include "progress/ServicesStartup.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+
+using progress::ServicesStartup;
+
+namespace {
+class ServicesWiring : public progresstest::ProgressTest {};
+} // namespace
+
+TEST_F(ServicesWiring, TheLocalServiceOffersTheEditionsAchievementsWithReadableTitles)
+{
+    auto tablet = ServicesStartup::achievementCatalogue(true);
+    auto phone = ServicesStartup::achievementCatalogue(false);
+    ASSERT_EQ(tablet.size(), 52u);
+    ASSERT_EQ(phone.size(), 52u);
+    std::map<std::string, std::string> titles;
+    for (const auto& d : tablet) titles[d.identifier] = d.title;
+    EXPECT_EQ(titles["Plandrel3DHD_MasterOfLayers"], "Master Of Layers");
+    EXPECT_EQ(titles["Plandrel3DHD_Im_A_Pro_Baby"], "Im A Pro Baby");
+    EXPECT_EQ(titles["Plandrel3DHD_Plandrels101"], "Plandrels101");
+    EXPECT_EQ(phone.front().identifier, "Plandrel3D_ResultImproved");
+    EXPECT_EQ(phone.back().identifier, "Plandrel3D_Forachange");
+}
+
+TEST_F(ServicesWiring, TheGameStatesAchievementsGoThroughTheHelper)
+{
+    auto& events = fakes::RecordingAnalyticsClient::install();
+    platform::MainQueue queue;
+    platform::NotificationCenter center;
+    fakes::RecordingAlertPresenter screens;
+    platform::LocalGameService service(documents / "GameService.plist", ServicesStartup::achievementCatalogue(true), queue, center);
+    progress::GameKitHelper helper(&service, documents / "pd_achievements_004.archive", nullptr, screens, center);
+    ServicesStartup::connectGameState(helper);
+    helper.authenticateLocalPlayerConsideringCancellation(true);
+    while (queue.drain() > 0) {}
+
+    state().unlockAchievementWithID("FirstSteps");
+    while (queue.drain() > 0) {}
+    EXPECT_EQ(service.achievementPercent("Plandrel3DHD_FirstSteps"), 100.0);
+    EXPECT_TRUE(state().isAchievementUnlocked("FirstSteps"));
+    int reports = service.reportsReceived();
+    state().unlockAchievementWithID("FirstSteps");
+    while (queue.drain() > 0) {}
+    EXPECT_EQ(service.reportsReceived(), reports) << "at 100 percent nothing is sent again";
+    int logged = 0;
+    for (const auto& e : events.events) logged += e.name == "Game - Unlock achievement";
+    EXPECT_EQ(logged, 1);
+
+    state().markAsCompletedLevelWithID(0, 1, false, false, false);
+    state().setScore(4000, 25.0f, 0, 1);
+    state().submitScores();
+    while (queue.drain() > 0) {}
+    EXPECT_EQ(service.scores("PlandrelHD_Leaderboard_TotalRankings"), std::vector<std::int64_t>{state().getTotalScoreForGame()});
+}
+
+TEST_F(ServicesWiring, BoughtHintsGoToTheLiveGameState)
+{
+    state().setHintsLeft(3);
+    ServicesStartup::addHintsToLiveGameState(5);
+    EXPECT_EQ(state().hintsLeft(), 8u);
+    progress::GameData::setGameState(nullptr);
+    ServicesStartup::addHintsToLiveGameState(5);  // no state: nothing to crash on
+}
+
+TEST_F(ServicesWiring, APurchaseLeftByTheLastRunIsDeliveredRightAfterTheGameStateLoads)
+{
+    std::filesystem::create_directories(documents / "bundle" / "en.lproj");
+    LocalizationHelper::reset();
+    LocalizationHelper::setBundlePath((documents / "bundle").string());
+    auto alerts = std::make_shared<fakes::RecordingAlertPresenter>();
+    platform::AlertPresenter::setShared(alerts);
+    platform::PlistValue entry = platform::PlistValue::dictionary();
+    entry.set("transactionIdentifier", "t-7");
+    entry.set("productIdentifier", progress::Store::kSmallPackTablet);
+    entry.set("state", "purchased");
+    ASSERT_TRUE(platform::PlistWriter::writeFile(documents / platform::LocalStore::kFileName,
+                                                 platform::PlistValue(platform::PlistValue::Array{entry})));
+    auto& hooks = AppDelegateHooks::shared();
+    hooks = AppDelegateHooks{};
+    int loads = 0;
+    hooks.loadGameState = [&] {
+        ++loads;
+        state().setHintsLeft(3);
+    };
+    ServicesStartup::installAppDelegateHooks();
+
+    hooks.makeStore();
+    while (platform::MainQueue::shared().drain() > 0) {}
+    EXPECT_EQ(state().hintsLeft(), 5u) << "nothing before the game state is loaded";
+    hooks.loadGameState();
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(state().hintsLeft(), 8u);
+    ASSERT_FALSE(alerts->history().empty());
+    EXPECT_EQ(alerts->history().back().content.title, "iap_completed_title");
+
+    hooks = AppDelegateHooks{};
+    platform::AlertPresenter::setShared(nullptr);
+    LocalizationHelper::reset();
+}
+
+namespace {
+
+// Stands for the game scene's layer, which lives in a higher layer of the game.
+class GameLayerStandIn final : public engine::Layer {
+public:
+    std::string className() const override { return progress::ServicesStartup::kGameSceneClass; }
+};
+
+void runScene(bool withGame)
+{
+    auto scene = engine::Scene::create();
+    if (withGame) scene->addChild(std::make_shared<GameLayerStandIn>());
+    engine::Director::shared().replaceSceneWithoutTransition(scene);
+    engine::Director::shared().step(1 / 60.0f);
+}
+
+} // namespace
+
+TEST_F(ServicesWiring, ACloudModeWaitsWhileALevelIsPlayedThenWinsOverTheNextOne)
+{
+    engine::Director::resetShared();
+    auto state = progress::GameData::getGameState();
+    state->setGameMode(1);
+
+    runScene(false);
+    progress::ServicesStartup::changeGameModeFromCloud(2);
+    EXPECT_EQ(state->gameMode(), 2u) << "outside the game the mode is set at once";
+
+    runScene(true);
+    progress::ServicesStartup::changeGameModeFromCloud(3);
+    EXPECT_EQ(state->gameMode(), 2u) << "the level keeps the mode it started in";
+
+    runScene(false);
+    progress::ServicesStartup::changeGameModeFromCloud(1);
+    EXPECT_EQ(state->gameMode(), 3u) << "the remembered mode is applied instead";
+    progress::ServicesStartup::changeGameModeFromCloud(1);
+    EXPECT_EQ(state->gameMode(), 1u) << "and only once";
+    engine::Director::resetShared();
+}

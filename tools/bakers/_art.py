@@ -1,0 +1,587 @@
+"""Our own drawings of the game's pictures, in one warm look: cream paper,
+kraft card, wood, pencil-brown ink, gold stars; red velvet for the stage.
+
+draw(name, scale) returns a cairo ARGB32 surface of the picture named
+`name` (base name, no extension) at `scale` times its tablet-pixel size."""
+import math
+import random
+
+import cairo
+
+from _artsizes import size_of
+from _artkit import *  # noqa: F401,F403 (palette and primitives)
+from _articons import *  # noqa: F401,F403
+from _artpieces import *  # noqa: F401,F403
+
+# ------------------------------------------------------------ dispatcher
+
+def _segments(c, w, h, n, lit, labels=None):
+    paper(c, 0, 0, w, h, r=h * 0.35, col=KRAFT, edge=KRAFT_DARK)
+    seg = (w - 20) / n
+    for i in range(n):
+        x = 10 + i * seg
+        if i + 1 == lit:
+            rrect(c, x + 3, 8, seg - 6, h - 18, h * 0.3)
+            c.set_source(vgrad(8, h - 10, shade(GOLD, 1.1), GOLD_DARK))
+            c.fill()
+        if labels:
+            c.save()
+            c.translate(x + seg / 2 - h * 0.25, h * 0.2)
+            c.scale(h * 0.5, h * 0.5)
+            icon(c, labels[i], INK)
+            c.restore()
+        elif i:
+            c.set_source_rgba(*INK, 0.3)
+            c.move_to(x, 12)
+            c.line_to(x, h - 16)
+            c.set_line_width(2)
+            c.stroke()
+
+
+def _icon_button(c, w, h, kind, col=KRAFT, round_=True, ink=INK):
+    button(c, w, h, col=col, round_=round_)
+    s = min(w, h) * 0.6
+    c.save()
+    c.translate((w - s) / 2, (h - s) / 2 - min(w, h) * 0.02)
+    c.scale(s, s)
+    icon(c, kind, ink)
+    c.restore()
+
+
+def _icon(c, w, h, kind, col=INK):
+    s = min(w, h)
+    c.save()
+    c.translate((w - s) / 2, (h - s) / 2)
+    c.scale(s, s)
+    icon(c, kind, col)
+    c.restore()
+
+
+def draw(name, scale):
+    w0, h0 = size_of(name)
+    w, h = max(1, int(round(w0 * scale))), max(1, int(round(h0 * scale)))
+    surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+    c = cairo.Context(surf)
+    c.set_line_join(cairo.LINE_JOIN_ROUND)
+    paint(c, name, w, h, scale)
+    surf.flush()
+    return surf
+
+
+def paint(c, n, w, h, s):
+    if n.startswith("hud_star_mask_"):
+        k = int(n.rsplit("_", 1)[1])
+        c.save()
+        c.scale(w, h)
+        icon(c, "star_empty")
+        c.move_to(0.5, 0.5)
+        c.arc(0.5, 0.5, 0.8, -math.pi / 2, -math.pi / 2 + 2 * math.pi * k / 100)
+        c.close_path()
+        c.clip()
+        icon(c, "star")
+        c.restore()
+        return
+    if n.startswith("trophy_"):
+        draw_trophy(c, w, h, n[len("trophy_"):])
+        return
+    if n.startswith("pencil_"):
+        pencil(c, w, h, PACK_COLOURS[n[7:]])
+        return
+    if n.startswith("ruler_"):
+        ruler(c, w, h, PACK_COLOURS.get(n[6:], PACK_COLOURS["sample"]), n[6:])
+        return
+    if n.startswith("snowflake_0"):
+        k = int(n[-1])
+        c.set_source_rgba(1, 1, 1, 0.95)
+        snowflake_shape(c, w / 2, h / 2, min(w, h) * 0.45, style=k % 3)
+        return
+    if n.startswith("result_improved_stamp_"):
+        lang = n.rsplit("_", 1)[1]
+        c.save()
+        c.translate(w / 2, h / 2)
+        c.rotate(-0.18)
+        rrect(c, -w * 0.45, -h * 0.32, w * 0.9, h * 0.64, h * 0.08)
+        c.set_source_rgba(*RED, 0.9)
+        c.set_line_width(h * 0.06)
+        c.stroke()
+        fit_text(c, STAMP_TEXT.get(lang, STAMP_TEXT["en"]), 0, 0, w * 0.8, h * 0.3, col=RED)
+        c.restore()
+        return
+    if n.startswith("menubutton_frame"):
+        k = int(n[-1])
+        rnd = random.Random(k)
+        for _ in range(4):
+            x, y, r = rnd.uniform(0.2, 0.8) * w, rnd.uniform(0.2, 0.8) * h, rnd.uniform(0.05, 0.12) * w
+            g = cairo.RadialGradient(x, y, 0, x, y, r)
+            g.add_color_stop_rgba(0, 1, 1, 0.9, 0.9)
+            g.add_color_stop_rgba(1, 1, 1, 0.9, 0)
+            c.set_source(g)
+            star_path(c, x, y, r, r * 0.25, points=4, rot=0)
+            c.fill()
+        return
+    if n.startswith("tutorial_highlight_0"):
+        hole(c, w, h, w / 2, h / 2, w * 0.46, h * 0.46)
+        return
+    if n.startswith("hud_groupselect_"):
+        parts = n.split("_")
+        count = int(parts[2])
+        _segments(c, w, h, count, 0 if parts[3] == "body" else int(parts[3]))
+        return
+    if n.startswith("levelselect_modewitch_"):
+        _segments(c, w, h, 3, int(n[-1]))
+        return
+    if n.startswith("levelselect_statswitch_"):
+        _segments(c, w, h, 3, int(n[-1]), labels=["clock", "star", "list"])
+        return
+    fn = PAINTERS.get(n)
+    if fn is None:
+        raise KeyError(f"no drawing for {n}")
+    fn(c, w, h)
+
+
+def _label_plate(c, w, h, col=KRAFT):
+    paper(c, 0, 0, w, h, r=h * 0.3, col=col, edge=shade(col, 0.6))
+
+
+def _panel(c, w, h):
+    paper(c, 0, 0, w, h)
+
+
+def _dark_panel(c, w, h):
+    rrect(c, 2, 2, w - 4, h - 4, min(w, h) * 0.12)
+    c.set_source_rgba(0.15, 0.10, 0.06, 0.78)
+    c.fill_preserve()
+    c.set_source_rgba(*PAPER, 0.6)
+    c.set_line_width(max(2, min(w, h) * 0.02))
+    c.stroke()
+
+
+def _bar(c, w, h, full):
+    rrect(c, 1, 1, w - 2, h - 2, h / 2 - 1)
+    if full:
+        c.set_source(vgrad(0, h, shade(GREEN, 1.3), shade(GREEN, 0.8)))
+    else:
+        c.set_source_rgba(0.15, 0.1, 0.05, 0.55)
+    c.fill_preserve()
+    c.set_source_rgba(*PAPER, 0.8)
+    c.set_line_width(max(1, h * 0.1))
+    c.stroke()
+
+
+def _card(c, w, h, title=None, col=PAPER):
+    paper(c, 0, 0, w, h, r=min(w, h) * 0.05, col=col)
+    # the title band, as on the pack cards
+    c.save()
+    rrect(c, w * 0.012, h * 0.012, w * 0.976, h * 0.976, min(w, h) * 0.05)
+    c.clip()
+    c.rectangle(0, 0, w, h * 0.185)
+    c.set_source(vgrad(0, h * 0.185, KRAFT, KRAFT_DARK))
+    c.fill()
+    c.restore()
+    if title:
+        fit_text(c, title, w / 2, h * 0.5, w * 0.8, h * 0.14, col=INK)
+
+
+def _back_button(c, w, h):
+    _label_plate(c, w, h)
+    c.save()
+    c.translate(h * 0.15, h * 0.2)
+    c.scale(h * 0.6, h * 0.6)
+    icon(c, "left", INK)
+    c.restore()
+
+
+def _thumb_noimage(c, w, h):
+    paper(c, 0, 0, w, h, col=PAPER_DARK)
+    c.save()
+    c.translate(w * 0.3, h * 0.15)
+    c.scale(h * 0.7, h * 0.7)
+    icon(c, "photos", INK)
+    c.restore()
+
+
+def _desk_card(c, w, h):
+    # the settings screens' sheet of paper, pinned to the desk
+    paper(c, 0, 0, w, h, r=w * 0.02)
+    for x in (w * 0.06, w * 0.94):
+        c.arc(x, h * 0.06, w * 0.012, 0, 2 * math.pi)
+        c.set_source_rgb(*RED)
+        c.fill()
+
+
+def _eyes(c, w, h):
+    for x in (w * 0.3, w * 0.7):
+        g = cairo.RadialGradient(x, h / 2, 0, x, h / 2, h * 0.45)
+        g.add_color_stop_rgba(0, 1, 0.9, 0.2, 1)
+        g.add_color_stop_rgba(0.4, 1, 0.6, 0.0, 0.8)
+        g.add_color_stop_rgba(1, 1, 0.4, 0.0, 0)
+        c.set_source(g)
+        c.save()
+        c.translate(x, h / 2)
+        c.scale(h * 0.45, h * 0.3)
+        c.arc(0, 0, 1, 0, 2 * math.pi)
+        c.restore()
+        c.fill()
+
+
+def _brush(c, w, h):
+    g = cairo.RadialGradient(w / 2, h / 2, 0, w / 2, h / 2, w / 2)
+    g.add_color_stop_rgba(0, 1, 1, 1, 1)
+    g.add_color_stop_rgba(0.7, 1, 1, 1, 0.8)
+    g.add_color_stop_rgba(1, 1, 1, 1, 0)
+    c.set_source(g)
+    c.paint()
+
+
+def _fill(col, alpha=1.0):
+    def f(c, w, h):
+        c.set_source_rgba(*col, alpha)
+        c.paint()
+    return f
+
+
+def _usepicture(c, w, h):
+    paper(c, 0, 0, w, h, r=w * 0.1, col=KRAFT, edge=KRAFT_DARK)
+    rrect(c, w * 0.12, h * 0.12, w * 0.76, h * 0.6, w * 0.06)
+    c.set_source_rgba(*PAPER, 0.9)
+    c.fill()
+
+
+def _gk_banner(c, w, h):
+    rrect(c, 1, 1, w - 2, h - 2, h * 0.25)
+    c.set_source(vgrad(0, h, (0.30, 0.22, 0.15), (0.18, 0.12, 0.08)))
+    c.fill_preserve()
+    c.set_source_rgba(*GOLD, 0.8)
+    c.set_line_width(2)
+    c.stroke()
+
+
+def _tag_plate(c, w, h, label=None):
+    paper(c, 0, 0, w, h, r=h * 0.25)
+    c.arc(h * 0.35, h / 2, h * 0.09, 0, 2 * math.pi)
+    c.set_source_rgb(*KRAFT_DARK)
+    c.fill()
+
+
+def _copyright(c, w, h):
+    text(c, "© 2026 Morvane Studio", w / 2, h / 2, h * 0.62, col=PAPER, bold=False)
+
+
+def _tutorial_line(c, w, h):
+    c.set_source_rgba(*WHITE, 0.9)
+    c.set_line_width(h * 0.08)
+    c.set_dash([h * 0.18, h * 0.12])
+    c.move_to(w * 0.05, h * 0.7)
+    c.curve_to(w * 0.35, h * 0.1, w * 0.65, h * 0.1, w * 0.9, h * 0.5)
+    c.stroke()
+    c.set_dash([])
+    c.move_to(w * 0.97, h * 0.68)
+    c.line_to(w * 0.84, h * 0.72)
+    c.line_to(w * 0.92, h * 0.36)
+    c.close_path()
+    c.fill()
+
+
+def _fingertip(c, w, h):
+    g = cairo.RadialGradient(w / 2, h / 2, 0, w / 2, h / 2, w / 2)
+    g.add_color_stop_rgba(0, 1, 1, 1, 0.95)
+    g.add_color_stop_rgba(0.6, 1, 1, 1, 0.6)
+    g.add_color_stop_rgba(1, 1, 1, 1, 0)
+    c.set_source(g)
+    c.paint()
+    c.arc(w / 2, h / 2, w * 0.3, 0, 2 * math.pi)
+    c.set_source_rgba(*GOLD_DARK, 0.8)
+    c.set_line_width(w * 0.05)
+    c.stroke()
+
+
+def _curved_arrow(c, w, h):
+    c.set_source_rgba(*WHITE, 0.95)
+    c.set_line_width(w * 0.09)
+    c.arc(w / 2, h * 0.9, w * 0.45, -math.pi * 0.85, -math.pi * 0.2)
+    c.stroke()
+    a = -math.pi * 0.2
+    x, y = w / 2 + w * 0.45 * math.cos(a), h * 0.9 + w * 0.45 * math.sin(a)
+    c.move_to(x + w * 0.12, y - h * 0.02)
+    c.line_to(x - w * 0.06, y - h * 0.14)
+    c.line_to(x - w * 0.02, y + h * 0.14)
+    c.close_path()
+    c.fill()
+
+
+def _arrow_white(direction):
+    def f(c, w, h):
+        s = min(w, h)
+        c.save()
+        c.translate((w - s) / 2, (h - s) / 2)
+        c.scale(s, s)
+        icon(c, direction, WHITE)
+        c.restore()
+    return f
+
+
+def _pack_unlocked_icon(c, w, h):
+    _icon(c, w, h, "lock")
+    c.save()
+    c.scale(w, h)
+    c.set_source_rgb(*GREEN)
+    c.arc(0.78, 0.78, 0.2, 0, 2 * math.pi)
+    c.fill()
+    c.translate(0.6, 0.6)
+    c.scale(0.36, 0.36)
+    icon(c, "check", WHITE)
+    c.restore()
+
+
+def _slider_knob(c, w, h):
+    button(c, w, h, col=GOLD, r=w * 0.3)
+
+
+def _track(c, w, h):
+    rrect(c, 2, h * 0.3, w - 4, h * 0.4, h * 0.2)
+    c.set_source_rgba(0.2, 0.12, 0.06, 0.6)
+    c.fill_preserve()
+    c.set_source_rgba(*PAPER, 0.8)
+    c.set_line_width(2)
+    c.stroke()
+
+
+def _rotationspeed(c, w, h):
+    _track(c, w, h)
+    for i in range(6):
+        x = 8 + i * (w - 16) / 5
+        c.move_to(x, h * 0.15)
+        c.line_to(x, h * 0.3)
+    c.set_source_rgba(*INK, 0.8)
+    c.set_line_width(2)
+    c.stroke()
+
+
+def _play_round(c, w, h):
+    button(c, w, h, col=(0.90, 0.45, 0.20), round_=True)
+
+
+PAINTERS = {
+    "Architecture_thumbnail_card_noimage": _thumb_noimage,
+    "button_appstore": lambda c, w, h: (button(c, w, h, col=(0.2, 0.2, 0.22)),
+                                        text(c, "More Games", w / 2, h / 2, h * 0.34, col=WHITE)),
+    "button_appstore_rollover": lambda c, w, h: (button(c, w, h, col=(0.35, 0.35, 0.38)),
+                                                 text(c, "More Games", w / 2, h / 2, h * 0.34, col=WHITE)),
+    "button_giftapp_new": lambda c, w, h: (_label_plate(c, w, h, col=KRAFT),
+                                           _share_icon_left(c, w, h)),
+    "card_architect": _desk_card,
+    "card_comingsoon": lambda c, w, h: _card(c, w, h, col=PAPER_DARK),
+    "card_moregames": lambda c, w, h: (_card(c, w, h), _star_row(c, w, h)),
+    "credits_cover_top": lambda c, w, h: _cover(c, w, h, top=True),
+    "credits_cover_bottom": lambda c, w, h: _cover(c, w, h, top=False),
+    "editor_button_icon_play": lambda c, w, h: _icon_button(c, w, h, "play", col=GREEN, ink=WHITE),
+    "eraser_brush": _brush,
+    "facebook_button": lambda c, w, h: _icon_button(c, w, h, "facebook", col=(0.23, 0.35, 0.60)),
+    "game_logo": logo,
+    "gamemode_selection_cards": lambda c, w, h: [_mode_card(c, w, h, i) for i in range(3)],
+    "gamemode_selection_current_icon": lambda c, w, h: _icon(c, w, h, "check", GREEN),
+    "gamemode_selection_icon_locked": lambda c, w, h: _icon(c, w, h, "lock"),
+    "gamemode_selection_icon_normal": lambda c, w, h: _icon(c, w, h, "star"),
+    "gamemode_selection_icon_advanced": lambda c, w, h: _mode_icon(c, w, h, 2),
+    "gamemode_selection_icon_pro": lambda c, w, h: _mode_icon(c, w, h, 3),
+    "gk-icon": lambda c, w, h: _icon_button(c, w, h, "cup", col=KRAFT, round_=False),
+    "gk-notification": _gk_banner,
+    "halloween_eyes": _eyes,
+    "hud_button_arrow_left": _arrow_white("left"),
+    "hud_button_arrow_right": _arrow_white("right"),
+    "hud_button_body": lambda c, w, h: _label_plate(c, w, h),
+    "hud_button_back": _back_button,
+    "hud_button_hint": lambda c, w, h: _icon_button(c, w, h, "bulb"),
+    "hud_button_restart": lambda c, w, h: _icon_button(c, w, h, "restart"),
+    "hud_panel_level": lambda c, w, h: _dark_panel(c, w, h),
+    "hud_panel_time": lambda c, w, h: (_dark_panel(c, w, h), _clock_left(c, w, h)),
+    "hud_panel_time_star_empty": lambda c, w, h: _icon(c, w, h, "star_empty"),
+    "hut_levelcomplete_star_empty": lambda c, w, h: _icon(c, w, h, "star_empty"),
+    "hut_levelcomplete_star_full": lambda c, w, h: _icon(c, w, h, "star"),
+    "hut_levelcomplete_timer_icon": lambda c, w, h: _icon(c, w, h, "clock"),
+    "hud_hint_rotate": lambda c, w, h: _dark_panel(c, w, h),
+    "hud_hint_top": lambda c, w, h: _tag_plate(c, w, h),
+    "hud_hint_top_circle": lambda c, w, h: _ring(c, w, h),
+    "icloud_menu_button": lambda c, w, h: button(c, w, h, col=BLUE, r=h * 0.3),
+    "icloud_menu_button_icon-on": lambda c, w, h: _icon(c, w, h, "cloud", WHITE),
+    "ingame_menu_background": _panel,
+    "ingame_menu_button": lambda c, w, h: button(c, w, h, col=KRAFT),
+    "ingame_menu_button_musicmute_off": lambda c, w, h: _icon_button(c, w, h, "note"),
+    "ingame_menu_button_musicmute_on": lambda c, w, h: _icon_button(c, w, h, "note_off"),
+    "ingame_menu_button_soundmute_off": lambda c, w, h: _icon_button(c, w, h, "speaker"),
+    "ingame_menu_button_soundmute_on": lambda c, w, h: _icon_button(c, w, h, "speaker_off"),
+    "label_loading": lambda c, w, h: _tag_plate(c, w, h),
+    "label_menu_copyrights": _copyright,
+    "level_button": lambda c, w, h: paper(c, 0, 0, w, h, r=w * 0.16),
+    "level_button_cheated_icon": lambda c, w, h: _icon(c, w, h, "bulb"),
+    "level_button_complete_icon": lambda c, w, h: _badge(c, w, h, (0.72, 0.45, 0.22)),
+    "level_button_complete_icon_gold": lambda c, w, h: _badge(c, w, h, GOLD),
+    "level_button_complete_icon_silver": lambda c, w, h: _badge(c, w, h, (0.78, 0.78, 0.80)),
+    "level_button_inprogress_icon": lambda c, w, h: _icon(c, w, h, "pencil"),
+    "level_button_lock_icon": lambda c, w, h: _icon(c, w, h, "lock"),
+    "level_status_star_empty": lambda c, w, h: _icon(c, w, h, "star_empty"),
+    "level_status_star_full": lambda c, w, h: _icon(c, w, h, "star"),
+    "level_name_panel": lambda c, w, h: _label_plate(c, w, h, col=PAPER),
+    "level_name_panel_wide": lambda c, w, h: _label_plate(c, w, h, col=PAPER),
+    "level_pack_unlocked_icon": _pack_unlocked_icon,
+    "level_pack_unlocked_panel": _panel,
+    "levelpack_card_button_close": lambda c, w, h: _icon_button(c, w, h, "cross", col=RED, ink=WHITE),
+    "levelpack_info_panel": lambda c, w, h: _dark_panel(c, w, h),
+    "levelpack_info_panel_icon_arrow": lambda c, w, h: _icon(c, w, h, "chevron", WHITE),
+    "levelpack_info_panel_icon_star": lambda c, w, h: _icon(c, w, h, "star"),
+    "levelpack_loading_background": lambda c, w, h: _dark_panel(c, w, h),
+    "levelpack_loading_spinning_circle": lambda c, w, h: _icon(c, w, h, "spinner"),
+    "levelpack_navigation_dot": lambda c, w, h: _dot(c, w, h),
+    "levelpack_progressbar_empty": lambda c, w, h: _bar(c, w, h, False),
+    "levelpack_progressbar_full": lambda c, w, h: _bar(c, w, h, True),
+    "levelpack_star": lambda c, w, h: _icon(c, w, h, "star"),
+    "levelpack_total_stars": lambda c, w, h: _dark_panel(c, w, h),
+    "levelpack_total_stars_icon": lambda c, w, h: _icon(c, w, h, "star"),
+    "levelselect_button_next": lambda c, w, h: _icon_button(c, w, h, "right"),
+    "levelselect_button_prev": lambda c, w, h: _icon_button(c, w, h, "left"),
+    "menu_button_achievements": lambda c, w, h: _icon_button(c, w, h, "podium", col=GOLD),
+    "menu_button_leaderboards": lambda c, w, h: _icon_button(c, w, h, "list", col=GOLD),
+    "menu_button_options": lambda c, w, h: _icon_button(c, w, h, "gear", col=GOLD),
+    "menu_button_play": _play_round,
+    "menu_button_trophies": lambda c, w, h: _icon_button(c, w, h, "cup", col=GOLD),
+    "options_button_body": lambda c, w, h: _label_plate(c, w, h),
+    "options_button_scroller": _slider_knob,
+    "options_rotationspeed": _rotationspeed,
+    "popup_levelcompleted": _panel,
+    "popup_levelpackcompleted": _panel,
+    "top_hints": _panel,
+    "transparent": lambda c, w, h: None,
+    "trophies_background_black": _fill((0, 0, 0)),
+    "trophies_curtain_left": lambda c, w, h: curtain(c, w, h, True),
+    "trophies_curtain_right": lambda c, w, h: curtain(c, w, h, False),
+    "trophies_hud_title_big": lambda c, w, h: _plaque(c, w, h),
+    "trophies_hud_title_normal": lambda c, w, h: _plaque(c, w, h),
+    "trophies_light_spot": spotlight,
+    "tutorial_arrow": _arrow_white("right"),
+    "tutorial_arrow_bottom": _arrow_white("down"),
+    "tutorial_arrow_top": _arrow_white("up"),
+    "tutorial_highlight_black": _fill((0, 0, 0), 0.75),
+    "tutorial_popup_small": lambda c, w, h: paper(c, 0, 0, w, h, col=(0.99, 0.93, 0.62), edge=GOLD_DARK),
+    "tutorial_popup_big": lambda c, w, h: paper(c, 0, 0, w, h, col=(0.99, 0.93, 0.62), edge=GOLD_DARK),
+    "tutorial_step1_fingertip": _fingertip,
+    "tutorial_step1_line": _tutorial_line,
+    "tutorial_step2_arrow": _curved_arrow,
+    "white-splash": _fill((1, 1, 1)),
+    "editor_step_navigation_button": lambda c, w, h: button(c, w, h, col=KRAFT),
+    "editor_undo_button": lambda c, w, h: _icon_button(c, w, h, "undo"),
+    "editor_cancel-button": lambda c, w, h: _icon_button(c, w, h, "cross", col=RED, ink=WHITE),
+    "editor_processing_popup": lambda c, w, h: _dark_panel(c, w, h),
+    "editor_processing_popup_done_icon": lambda c, w, h: _icon(c, w, h, "check", GREEN),
+    "editor_processing_popup_icon": lambda c, w, h: _icon(c, w, h, "spinner"),
+    "editor_processing_popup_loadingbar_empty": lambda c, w, h: _bar(c, w, h, False),
+    "editor_processing_popup_loadingbar_full": lambda c, w, h: _bar(c, w, h, True),
+    "editor_level_thumbnail_close_button": lambda c, w, h: _icon_button(c, w, h, "cross", col=RED, ink=WHITE),
+    "editor_usepicture_button": _usepicture,
+    "editor_slider_controller_panel": lambda c, w, h: _dark_panel(c, w, h),
+    "editor_slider_controller_scroll_area": _track,
+    "editor_slider_controller_scroller": _slider_knob,
+    "editor_settheme_button": lambda c, w, h: button(c, w, h, col=KRAFT),
+    "editor_current_theme_icon": lambda c, w, h: _icon(c, w, h, "check", GREEN),
+    "editor_menu_background": _panel,
+    "editor_button_icon_edit": lambda c, w, h: _icon(c, w, h, "pencil"),
+    "editor_button_icon_save": lambda c, w, h: _icon(c, w, h, "save"),
+    "editor_button_icon_share": lambda c, w, h: _icon(c, w, h, "share"),
+    "editor_share_done_icon": lambda c, w, h: _icon(c, w, h, "check", GREEN),
+    "editor_share_icon_email": lambda c, w, h: _icon(c, w, h, "email"),
+    "editor_share_icon_facebook": lambda c, w, h: _icon(c, w, h, "facebook"),
+    "editor_share_icon_twitter": lambda c, w, h: _icon(c, w, h, "twitter"),
+    "editor_usepicture_camera_icon": lambda c, w, h: _icon(c, w, h, "camera"),
+    "editor_usepicture_library_icon": lambda c, w, h: _icon(c, w, h, "photos"),
+}
+
+
+def _share_icon_left(c, w, h):
+    c.save()
+    c.translate(h * 0.2, h * 0.15)
+    c.scale(h * 0.7, h * 0.7)
+    icon(c, "share", INK)
+    c.restore()
+
+
+def _star_row(c, w, h):
+    for i in range(3):
+        c.save()
+        s = w * 0.2
+        c.translate(w * 0.2 + i * w * 0.2, h * 0.68)
+        c.scale(s, s)
+        icon(c, "star")
+        c.restore()
+
+
+def _cover(c, w, h, top):
+    g = cairo.LinearGradient(0, 0, 0, h)
+    a, b = (0, 1) if top else (1, 0)
+    g.add_color_stop_rgba(a, 0.25, 0.16, 0.09, 1)
+    g.add_color_stop_rgba(b, 0.25, 0.16, 0.09, 0)
+    c.set_source(g)
+    c.paint()
+
+
+def _mode_card(c, w, h, i):
+    cw = w / 3
+    c.save()
+    c.translate(i * cw + cw * 0.05, h * 0.04)
+    c.rotate((i - 1) * 0.02)
+    paper(c, 0, 0, cw * 0.9, h * 0.92, r=cw * 0.06)
+    c.restore()
+
+
+def _mode_icon(c, w, h, stars):
+    # two stars side by side, three in a small pyramid
+    s = min(w, h) * (0.5 if stars == 2 else 0.44)
+    spots = {2: [(-0.5, 0), (0.5, 0)], 3: [(-0.55, 0.32), (0.55, 0.32), (0, -0.42)]}[stars]
+    for dx, dy in spots:
+        c.save()
+        c.translate(w / 2 + dx * s - s / 2, h / 2 + dy * s - s / 2)
+        c.scale(s, s)
+        icon(c, "star")
+        c.restore()
+
+
+def _clock_left(c, w, h):
+    c.save()
+    c.translate(h * 0.12, h * 0.12)
+    c.scale(h * 0.76, h * 0.76)
+    icon(c, "clock")
+    c.restore()
+
+
+def _ring(c, w, h):
+    c.arc(w / 2, h / 2, min(w, h) * 0.42, 0, 2 * math.pi)
+    c.set_source_rgba(*GOLD, 0.9)
+    c.set_line_width(min(w, h) * 0.08)
+    c.stroke()
+
+
+def _badge(c, w, h, col):
+    c.arc(w / 2, h / 2, min(w, h) * 0.44, 0, 2 * math.pi)
+    c.set_source(vgrad(0, h, shade(col, 1.15), shade(col, 0.7)))
+    c.fill()
+    c.save()
+    c.translate(w * 0.15, h * 0.15)
+    c.scale(w * 0.7, h * 0.7)
+    icon(c, "check", WHITE)
+    c.restore()
+
+
+def _dot(c, w, h):
+    c.arc(w / 2, h / 2, min(w, h) * 0.4, 0, 2 * math.pi)
+    c.set_source_rgba(*WHITE, 0.95)
+    c.fill_preserve()
+    c.set_source_rgba(*INK, 0.6)
+    c.set_line_width(max(1, w * 0.08))
+    c.stroke()
+
+
+def _plaque(c, w, h):
+    rrect(c, 2, 2, w - 4, h - 4, h * 0.2)
+    c.set_source(vgrad(0, h, WOOD, WOOD_DARK))
+    c.fill_preserve()
+    c.set_source(vgrad(0, h, shade(GOLD, 1.1), GOLD_DARK))
+    c.set_line_width(max(2, h * 0.06))
+    c.stroke()
