@@ -274,3 +274,16 @@ TEST_F(CardsAndShare, WithoutAnOutboxTheMailErrorAlertShows)
     EXPECT_EQ(frontAlert().buttonTitles(), (std::vector<std::string>{"OK"}));
     EXPECT_FALSE(state()->isTrophyUnlocked(13));
 }
+
+TEST_F(CardsAndShare, APressOnBothPlayButtonAndCardLeavesOnce)
+{
+    auto s = openPacks();
+    auto card = openCard(s, 0);
+    ASSERT_TRUE(card);
+    // The play button and the whole-card area under it both report the press.
+    card->playButtonClicked();
+    card->playButtonClicked();
+    settle();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(countLogged("Level Packs - Click play button in level packs screen", "levelpack_id", "1"), 1);
+}
