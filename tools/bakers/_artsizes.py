@@ -26,7 +26,7 @@ SIZES = {
     "label_loading": (280, 120), "label_menu_copyrights": (220, 28),
     "level_button": (120, 120), "level_name_panel": (420, 80), "level_name_panel_wide": (620, 80),
     "level_pack_unlocked_icon": (64, 64), "level_pack_unlocked_panel": (420, 110),
-    "levelpack_card_button_close": (64, 64), "levelpack_info_panel": (200, 50),
+    "levelpack_card_button_close": (64, 64), "levelpack_info_panel": (164, 44),
     "levelpack_loading_background": (180, 180), "levelpack_loading_spinning_circle": (96, 96),
     "levelpack_navigation_dot": (20, 20), "levelpack_progressbar_empty": (300, 24),
     "levelpack_progressbar_full": (300, 24), "levelpack_total_stars": (260, 90),
