@@ -436,3 +436,16 @@ TEST(GameFlow, HintButtonHiddenOnCompletedLevelsAndEarlyTutorialSteps)
         EXPECT_EQ(hint->getPositionY() == 0, c.shown) << c.pack << "/" << c.level;
     }
 }
+
+TEST(GameFlow, OnAPhoneTheHUDTakesThePhoneLayout)
+{
+    GameWorld w(nullptr, "phone");
+    ASSERT_NE(w.openGame(kArchitecture, 1), nullptr);
+    auto time = w.hud()->getChildByTag(HUDLayer::kTimePanelTag);
+    EXPECT_FLOAT_EQ(time->getPositionX(), 480 - time->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(w.hud()->button(HUDLayer::kHintButtonTag)->getPositionX(), 80);
+    ASSERT_TRUE(solveWithHint(w));
+    w.seconds(2.5f);
+    EXPECT_NEAR(completePopup(w)->getPositionY(), 275, 1);
+    EXPECT_NEAR(w.hud()->button(HUDLayer::kNextLevelButtonTag)->getPositionY(), 50, 1);
+}
