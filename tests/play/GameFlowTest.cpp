@@ -18,10 +18,15 @@
 #include "play/NextLevelButton.h"
 #include "play/TrophyAwardStandIn.h"
 #include "progress/GameData.h"
+#include "progress/GameStateFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 using namespace playtest;
 using play::HUDLayer;
@@ -132,6 +137,23 @@ TEST(GameFlow, RouterTargetSixPlaysALevelRecordsItAndSlidesInTheNext)
     EXPECT_FLOAT_EQ(saved->getPlayTimeForLevelWithID(0, kArchitectureIndex), time);
     EXPECT_TRUE(saved->isLevelWithIDunblocked(1, kArchitectureIndex));
     EXPECT_FALSE(saved->isLevelWithIDCheated(0, kArchitectureIndex));
+    // Python's plistlib reads the same figures from the file.
+    {
+        const auto dumpFile = w.documents() / "state.json";
+        const std::string command = "python3 '" + std::string(PLANDREL_SOURCE_DIR) +
+                                    "/tests/progress/archive_tool.py' dump '" +
+                                    (w.documents() / progress::GameStateFile::kFileName).string() + "' > '" +
+                                    dumpFile.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(dumpFile);
+        auto dumped = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(dumped.is_discarded());
+        const auto& first = dumped["levelPacks"][kArchitectureIndex]["levelPackLevels"][0];
+        EXPECT_EQ(first["levelCompleted"], true);
+        EXPECT_EQ(first["levelScore"], score);
+        EXPECT_FLOAT_EQ(first["completeTime"].get<float>(), time);
+        EXPECT_EQ(dumped["levelPacks"][kArchitectureIndex]["levelPackLevels"][1]["levelBlocked"], false);
+    }
     const auto* complete = w.lastEvent("Game - Complete level");
     ASSERT_NE(complete, nullptr);
     ASSERT_TRUE(complete->parameters);
