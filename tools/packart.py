@@ -223,7 +223,7 @@ def bake_pictures(job):
     phone.mkdir(parents=True, exist_ok=True)
     pack, files, pictures = job["pack"], job["files"], job["pictures"]
     made = {
-        "thumbnail": framed_picture((400, 300), pack, pictures[0], files["thumbnail"]),
+        "thumbnail": framed_picture((320, 240), pack, pictures[0], files["thumbnail"]),
         "icon": framed_picture((640, 480), pack, pictures[0], files["icon"], margin=0.08),
         "card": card_picture((1440, 1080), pack, pictures, files["card"]),
     }

@@ -364,8 +364,9 @@ def _rotationspeed(c, w, h):
     c.stroke()
 
 
-def _play_round(c, w, h):
-    button(c, w, h, col=(0.90, 0.45, 0.20), round_=True)
+def _play_pill(c, w, h):
+    # Play and Create sit one above the other 110 points apart: a wide pill.
+    button(c, w, h, col=(0.90, 0.45, 0.20), r=h * 0.45)
 
 
 PAINTERS = {
@@ -449,7 +450,7 @@ PAINTERS = {
     "menu_button_achievements": lambda c, w, h: _icon_button(c, w, h, "podium", col=GOLD),
     "menu_button_leaderboards": lambda c, w, h: _icon_button(c, w, h, "list", col=GOLD),
     "menu_button_options": lambda c, w, h: _icon_button(c, w, h, "gear", col=GOLD),
-    "menu_button_play": _play_round,
+    "menu_button_play": _play_pill,
     "menu_button_trophies": lambda c, w, h: _icon_button(c, w, h, "cup", col=GOLD),
     "options_button_body": lambda c, w, h: _label_plate(c, w, h),
     "options_button_scroller": _slider_knob,
