@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "frame/PDHelper.h"
 #include "menus/MenuArt.h"
+#include "play/TimePanel.h"
 
 #include <nlohmann/json.hpp>
 
@@ -162,7 +163,7 @@ void LevelButton::showStars(int n)
 void LevelButton::setLevelTime(float seconds)
 {
     if (auto stats = statsNode())
-        if (auto label = stats->getChildByTag<engine::LabelBMFont>(kTimeTag)) label->setString(MenuArt::formatTime(seconds));
+        if (auto label = stats->getChildByTag<engine::LabelBMFont>(kTimeTag)) label->setString(play::TimePanel::convertAndFormatTime(seconds));
 }
 
 void LevelButton::setScore(unsigned score)

@@ -6,7 +6,6 @@
 #include "frame/PDHelper.h"
 #include "platform/Log.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -59,12 +58,4 @@ engine::LabelBMFontRef MenuArt::label(const std::string& font, const std::string
     label->setString(text);
     label->setAnchorPoint(anchor);
     return label;
-}
-
-std::string MenuArt::formatTime(float seconds)
-{
-    int whole = seconds > 0 ? static_cast<int>(seconds) : 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d", whole / 60, whole % 60);
-    return text;
 }

@@ -25,6 +25,4 @@ public:
     // A label that is never null (an empty node stands in when the font is missing).
     static engine::LabelBMFontRef label(const std::string& font, const std::string& text,
                                         engine::Vec2 anchor = {0.5f, 0.5f});
-    // "%02d:%02d" of whole minutes and seconds.
-    static std::string formatTime(float seconds);
 };

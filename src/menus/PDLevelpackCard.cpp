@@ -11,6 +11,7 @@
 #include "frame/PDHelper.h"
 #include "frame/PDInvisibleButton.h"
 #include "menus/MenuArt.h"
+#include "play/TimePanel.h"
 #include "menus/PDLevelpackCardCloseButton.h"
 #include "menus/PDLevelpackCardPlayButton.h"
 #include "menus/PDLevelpackThumbnail.h"
@@ -101,7 +102,7 @@ void PDLevelpackCard::initWithLevelpackData(const progress::LevelPack& pack, int
     content->addChild(elementLabel(kScoreLabel, LocalizationHelper::localizeString("levelpack_score")));
     content->addChild(elementLabel(kScoreText, formatScore(score)));
     content->addChild(elementLabel(kTimeLabel, LocalizationHelper::localizeString("levelpack_time")));
-    content->addChild(elementLabel(kTimeText, MenuArt::formatTime(time)));
+    content->addChild(elementLabel(kTimeText, play::TimePanel::convertAndFormatTime(time)));
 
     if (!async) {
         addCardPicture(engine::TextureCache::shared().addImage(m_cardBackgroundImage));
@@ -230,6 +231,9 @@ float PDLevelpackCard::showCard()
 float PDLevelpackCard::hideCard()
 {
     stopAllActions();
+    // A closing card answers no more presses, so the thumbnail beneath it can be pressed again.
+    if (auto menu = getChildByTag<engine::Menu>(kButtonsMenuTag)) menu->setEnabled(false);
+    if (auto button = getChildByTag<PDInvisibleButton>(kWholeCardButtonTag)) button->disable();
     std::weak_ptr<PDLevelpackCard> weak = std::static_pointer_cast<PDLevelpackCard>(self());
     runAction(engine::Sequence::create(
         {engine::Spawn::create({engine::EaseExponentialOut::create(engine::ScaleTo::create(kHideSeconds, 0.0f)),

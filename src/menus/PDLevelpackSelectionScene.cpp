@@ -391,6 +391,10 @@ void PDLevelpackSelectionScene::logButton(const std::string& button)
 
 void PDLevelpackSelectionScene::goTo(int target, int packNumber, int previousScene)
 {
+    // One press can reach both the card's play button and the whole-card
+    // area beneath it; the screen is left once.
+    if (m_leaving) return;
+    m_leaving = true;
     auto router = LoadingScene::sceneWithTargetScene(target, previousScene, kBackground);
     router->setLevelPackID(packNumber);
     router->replaceRunningScene();
@@ -463,6 +467,7 @@ void PDLevelpackSelectionScene::levelpackCardLoadedAsyncWithID(int id)
 
 void PDLevelpackSelectionScene::levelpackCardClickedWithID(int id)
 {
+    if (m_leaving) return;
     auto pack = progress::GameData::getLevelsPacksByID(id + 1);
     LogAPIHelper::logLevelpackCardClickWithLevelpackID(std::to_string(id + 1),
                                                        pack ? LocalizationHelper::localizeString(pack->title(), "en") : "");

@@ -159,4 +159,5 @@ private:
     std::unique_ptr<PDLevelpackSelectionSceneTouchHandler> m_touchesHandler;
     PDLevelpackCardOnPagePositionList m_cardsPositions;
     bool m_touchHandlerRegistered = false;
+    bool m_leaving = false;
 };

@@ -23,6 +23,8 @@
 #include "menus/PDiCloudMenuButton.h"
 #include "menus/PlayButton.h"
 #include "platform/AudioEngine.h"
+#include "play/Game.h"
+#include "play/HintButton.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Settings.h"
@@ -123,6 +125,12 @@ void PDMainMenuScene::init()
     options->setPosition(place(kOptions, on));
     auto social = FacebookButton::buttonWithTarget(call(&PDMainMenuScene::facebookButtonClick));
     social->setPosition(place(kSocial, on));
+    auto hints = play::HintButton::buttonWithTarget(call(&PDMainMenuScene::buyMoreHints));
+    hints->setText(L("buy_more_autocompletions_inmenu"));
+    hints->setAnchorPoint({0, 0});
+    hints->setPosition(0, 0);
+    hints->hideQuick();
+    hints->setTag(kHintsTag);
 
     std::vector<engine::MenuItemRef> items{play, editor, trophies};
     if (on) {
@@ -132,9 +140,9 @@ void PDMainMenuScene::init()
         leaderboards->setPosition(place(kLeaderboards, on));
         achievements->setTag(kAchievementsTag);
         leaderboards->setTag(kLeaderboardsTag);
-        items.insert(items.end(), {achievements, options, leaderboards, social});
+        items.insert(items.end(), {achievements, options, leaderboards, social, hints});
     } else {
-        items.insert(items.end(), {options, social});
+        items.insert(items.end(), {options, social, hints});
     }
     play->setTag(kPlayTag);
     editor->setTag(kEditorTag);
@@ -157,6 +165,8 @@ void PDMainMenuScene::init()
     if (copyright->getTexture()) copyright->getTexture()->setAliasTexParameters();
     copyright->setPosition(tablet ? kTabletCopyright : phoneShifted(kPhoneCopyright));
     addChild(copyright, 0, kCopyrightTag);
+
+    play::Game::checkAndUnlockLevelPacks();
 }
 
 void PDMainMenuScene::logButton(const std::string& button)
@@ -298,8 +308,13 @@ void PDMainMenuScene::onEnter()
 void PDMainMenuScene::onEnterTransitionDidFinish()
 {
     PDScene::onEnterTransitionDidFinish();
-    if (auto menu = getChildByTag(kMenuTag))
+    if (auto menu = getChildByTag(kMenuTag)) {
+        if (auto hints = menu->getChildByTag<play::HintButton>(kHintsTag)) {
+            std::weak_ptr<play::HintButton> weak = hints;
+            scheduleOnce("showHints", [weak](float) { if (auto h = weak.lock()) h->show(); }, kHintsButtonDelay);
+        }
         if (auto cloud = menu->getChildByTag<PDiCloudMenuButton>(kCloudTag)) cloud->show();
+    }
     engine::SpriteFrameCache::shared().removeUnusedSpriteFrames();
     engine::TextureCache::shared().removeUnusedTextures();
 }

@@ -274,3 +274,34 @@ TEST_F(CardsAndShare, WithoutAnOutboxTheMailErrorAlertShows)
     EXPECT_EQ(frontAlert().buttonTitles(), (std::vector<std::string>{"OK"}));
     EXPECT_FALSE(state()->isTrophyUnlocked(13));
 }
+
+TEST_F(CardsAndShare, APressOnBothPlayButtonAndCardLeavesOnce)
+{
+    auto s = openPacks();
+    auto card = openCard(s, 0);
+    ASSERT_TRUE(card);
+    // The play button and the whole-card area under it both report the press.
+    card->playButtonClicked();
+    card->playButtonClicked();
+    settle();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(countLogged("Level Packs - Click play button in level packs screen", "levelpack_id", "1"), 1);
+}
+
+TEST_F(CardsAndShare, ReopeningWhileTheCardShrinksBuildsANewOne)
+{
+    auto s = openPacks();
+    auto first = openCard(s, 0);
+    ASSERT_TRUE(first);
+    s->levelpackCardCloseButtonClickedWithID(0);
+    frames(5);
+    auto second = openCard(s, 0);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(first->getParent());
+    int cards = 0;
+    for (const auto& c : s->getPagesContainer()->getChildren())
+        if (auto card = std::dynamic_pointer_cast<PDLevelpackCard>(c); card && card->getLevelpackID() == 0) ++cards;
+    EXPECT_EQ(cards, 1);
+    EXPECT_FLOAT_EQ(second->getScale(), 1.0f);
+}

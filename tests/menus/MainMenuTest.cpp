@@ -99,10 +99,18 @@ TEST_F(MainMenu, SignInErrorMovesTheRoundButtonsToTheCentreLine)
     EXPECT_EQ(button(m, PDMainMenuScene::kOptionsTag)->getPosition(), (engine::Vec2{588, 240}));
 }
 
-TEST_F(MainMenu, BuyHintsAlertOffersTheTwoPacks)
+TEST_F(MainMenu, BuyHintsButtonRisesAfterAMomentAndOffersTheTwoPacks)
 {
     auto m = open();
-    m->buyMoreHints();
+    auto hints = button(m, PDMainMenuScene::kHintsTag);
+    ASSERT_TRUE(hints);
+    float hiddenY = hints->getPositionY();
+    EXPECT_LT(hiddenY, 0);
+    frames(30 + 60);  // the entry, then 1.5 s
+    EXPECT_LT(hints->getPositionY(), 0);
+    frames(60);
+    EXPECT_FLOAT_EQ(hints->getPositionY(), 0);
+    tapNode(hints);
     frames(1);
     EXPECT_TRUE(logged("IAP - Click buy solutions button in menu screen"));
     auto alert = platform::AlertCenter::shared().frontAlert();

@@ -37,13 +37,14 @@ protected:
     }
 
     // Runs the program on the script; returns the dumps, one a line of output.
-    std::vector<nlohmann::json> run(const std::string& script)
+    std::vector<nlohmann::json> run(const std::string& script) { return run(script, bundle); }
+    std::vector<nlohmann::json> run(const std::string& script, const std::filesystem::path& bundleFolder)
     {
         auto scriptFile = root / "robot.script";
         std::ofstream(scriptFile) << script;
         auto output = root / "robot.out";
         std::string command = "ALSOFT_DRIVERS=null " + (std::filesystem::path(PLANDREL_BINARY_DIR) / "plandrel3d").string() +
-                              " --headless --device tablet --bundle " + bundle.string() + " --data-dir " +
+                              " --headless --device tablet --bundle " + bundleFolder.string() + " --data-dir " +
                               documents.string() + " --script - < " + scriptFile.string() + " > " + output.string() +
                               " 2> " + (root / "robot.err").string();
         int rc = std::system(command.c_str());
@@ -155,4 +156,26 @@ TEST_F(MenuRobot, RecommendingWritesTheMailAndTheTrophyIsSaved)
     auto saved = progress::GameStateFile::unarchive(platform::Files::readFile(documents / progress::GameStateFile::kFileName).value());
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved.value()->isTrophyUnlocked(13));
+}
+
+TEST_F(MenuRobot, TheShippedGameOpensALevelFromTheMainMenu)
+{
+    // The shipped bundle and catalogue: the tutorial pack stands third on page 1.
+    auto dumps = run("wait 100\n"
+                     "tap 512 348\n"
+                     "wait 100\n"
+                     "tap 602 249\n"
+                     "wait 500000\n"
+                     "tap 737 574\n"
+                     "wait 100\n"
+                     "dump\n"
+                     "tap 162 198\n"
+                     "wait 200\n"
+                     "wait 500000\n"
+                     "dump\n"
+                     "quit\n",
+                     PLANDREL_BUNDLE_DIR);
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(screenOf(dumps[0]), "LevelSelection") << outline(dumps[0]["root"]);
+    EXPECT_EQ(screenOf(dumps[1]), "Game") << outline(dumps[1]["root"]);
 }

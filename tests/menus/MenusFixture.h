@@ -362,7 +362,7 @@ private:
                                 "levelselect_statswitch_1.png", "levelselect_statswitch_2.png",
                                 "levelselect_statswitch_3.png", "menubutton_frame1.png", "menubutton_frame2.png",
                                 "menubutton_frame3.png", "menubutton_frame4.png", "menubutton_frame5.png",
-                                "hud_button_back.png", "levelpack_total_stars.png", "levelpack_total_stars_icon.png"};
+                                "hud_button_back.png", "hud_button_hint.png", "levelpack_total_stars.png", "levelpack_total_stars_icon.png"};
         std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>";
         int x = 0;
         for (const char* f : frames) {
