@@ -48,6 +48,18 @@ def _icon_button(c, w, h, kind, col=KRAFT, round_=True, ink=INK):
     c.restore()
 
 
+def _hint_button(c, w, h):
+    # A pill whose left end carries the bulb; the "Solve (n)" text sits at
+    # x 160 of the button, on its right part.
+    button(c, w, h, col=KRAFT, r=h * 0.45)
+    s = h * 0.7
+    c.save()
+    c.translate(h * 0.2, (h - s) / 2)
+    c.scale(s, s)
+    icon(c, "bulb", INK)
+    c.restore()
+
+
 def _icon(c, w, h, kind, col=INK):
     s = min(w, h)
     c.save()
@@ -399,10 +411,11 @@ PAINTERS = {
     "hud_button_arrow_right": _arrow_white("right"),
     "hud_button_body": lambda c, w, h: _label_plate(c, w, h),
     "hud_button_back": _back_button,
-    "hud_button_hint": lambda c, w, h: _icon_button(c, w, h, "bulb"),
+    "hud_button_hint": lambda c, w, h: _hint_button(c, w, h),
     "hud_button_restart": lambda c, w, h: _icon_button(c, w, h, "restart"),
     "hud_panel_level": lambda c, w, h: _dark_panel(c, w, h),
-    "hud_panel_time": lambda c, w, h: (_dark_panel(c, w, h), _clock_left(c, w, h)),
+    # Stars from x 34 and the time from x 174: no room for a clock as well.
+    "hud_panel_time": lambda c, w, h: _dark_panel(c, w, h),
     "hud_panel_time_star_empty": lambda c, w, h: _icon(c, w, h, "star_empty"),
     "hut_levelcomplete_star_empty": lambda c, w, h: _icon(c, w, h, "star_empty"),
     "hut_levelcomplete_star_full": lambda c, w, h: _icon(c, w, h, "star"),
@@ -552,14 +565,6 @@ def _mode_icon(c, w, h, stars):
         c.scale(s, s)
         icon(c, "star")
         c.restore()
-
-
-def _clock_left(c, w, h):
-    c.save()
-    c.translate(h * 0.12, h * 0.12)
-    c.scale(h * 0.76, h * 0.76)
-    icon(c, "clock")
-    c.restore()
 
 
 def _ring(c, w, h):
