@@ -327,7 +327,7 @@ namespace {
 // its outcome), kept apart from the game's so a test can answer them.
 class StoreAlerts final : public platform::AlertPresenter {
 public:
-    AlertId show(platform::AlertSpec spec, Answer answer) override
+    AlertId show(platform::AlertContent spec, Answer answer) override
     {
         shown.push_back(spec.title);
         if (spec.title == platform::LocalStore::kConfirmTitle) confirm = std::move(answer);
