@@ -5,9 +5,12 @@
 #include "GameWorld.h"
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/TextureCache.h"
 #include "engine/Menu.h"
 #include "engine/SpriteFrameCache.h"
 #include "frame/PDScene.h"
+#include "platform/DeviceProfile.h"
 #include "play/HUDTrophyAnimation.h"
 #include "play/HUDTrophyButtonContinue.h"
 #include "play/HUDTrophyHeader.h"
@@ -206,6 +209,9 @@ TEST_F(TrophyOverlayTest, TapsDoNothingWhileItOpensThenContinueClosesItOnce)
     EXPECT_EQ(e->parameters->front().second, "Continue button");
     tapScreen(place);
     EXPECT_EQ(w.eventCount("Game - Click button"), 1) << "the button fires once";
+    w.seconds(1);
+    tapScreen({W / 2, H / 2});
+    EXPECT_EQ(tappedBelow, 0) << "nor while it closes";
 
     w.seconds(2.5f);
     EXPECT_EQ(recorder->closed, 1);
@@ -338,4 +344,79 @@ TEST(TrophyTitlePlate, LongerDescriptionsTakeTheBigPlateStretchedWhenWiderStill)
     EXPECT_TRUE(normal->isVisible());
     EXPECT_FALSE(big->isVisible());
     EXPECT_EQ(big->getScaleX(), 1) << "the stretch is undone";
+}
+
+namespace {
+
+// The engine set up for a device as the game's start does (its picture
+// scale and the phone edition's folder), put back to the tablet afterwards.
+struct DeviceEngine {
+    explicit DeviceEngine(const std::string& name)
+    {
+        auto profile = platform::DeviceProfile::named(name);
+        platform::DeviceProfile::setCurrent(*profile);
+        auto& files = engine::FileUtils::shared();
+        files.setContentScale(profile->contentScale());
+        files.setEditionFolders(profile->isTablet() ? std::vector<std::string>{} : std::vector<std::string>{"phone"});
+        engine::TextureCache::shared().removeAllTextures();
+    }
+    ~DeviceEngine()
+    {
+        platform::DeviceProfile::setCurrent(*platform::DeviceProfile::named("tablet"));
+        engine::FileUtils::shared().setContentScale(1);
+        engine::FileUtils::shared().setEditionFolders({});
+        engine::TextureCache::shared().removeAllTextures();
+    }
+};
+
+} // namespace
+
+TEST(TrophyOverlayPhones, PhoneLayoutAndTheFourInchPhonesFlushCurtains)
+{
+    struct Row {
+        const char* device;
+        engine::Size win;
+        bool flush;
+    };
+    for (Row row : {Row{"tablet", {1024, 768}, false}, Row{"phone", {480, 320}, false},
+                    Row{"phone-568", {568, 320}, true}}) {
+        SCOPED_TRACE(row.device);
+        GameWorld w;
+        DeviceEngine device(row.device);
+        engine::Director::shared().setWinSize(row.win);
+        const bool tablet = std::string(row.device) == "tablet";
+        const float raise = tablet ? 54 : 20;
+        const float ww = row.win.width, hh = row.win.height;
+
+        auto overlay = HUDTrophyAnimation::awardTrophyWithID(3);
+        auto icon = overlay->getChildByTag(HUDTrophyAnimation::kIconTag);
+        const engine::Vec2 iconPlace = tablet ? engine::Vec2{520, 320 + raise} : engine::Vec2{ww / 2, hh / 2 + raise};
+        EXPECT_EQ(icon->getPosition(), iconPlace);
+        EXPECT_GT(icon->getContentSize().width, 0) << "the trophy's picture for this screen";
+        EXPECT_LT(icon->getContentSize().height, hh * 0.75f);
+        EXPECT_EQ(overlay->getChildByTag(HUDTrophyAnimation::kSpotlightTag)->getPosition(), (engine::Vec2{ww / 2, raise}));
+        auto header = overlay->getChildByTag<play::HUDTrophyHeader>(HUDTrophyAnimation::kHeaderTag);
+        EXPECT_EQ(header->shownPosition(), (engine::Vec2{ww / 2, hh - (tablet ? 64 : 31)}));
+        auto plate = overlay->getChildByTag<play::TrophyTitle>(HUDTrophyAnimation::kTitleTag);
+        EXPECT_EQ(plate->shownPosition(), (engine::Vec2{ww / 2, tablet ? 50.0f : 25.0f}));
+        auto left = overlay->getChildByTag<play::TrophyCurtainLeft>(HUDTrophyAnimation::kCurtainLeftTag);
+        auto right = overlay->getChildByTag<play::TrophyCurtainRight>(HUDTrophyAnimation::kCurtainRightTag);
+        EXPECT_EQ(left->openPosition(), (engine::Vec2{ww / 5, 0}));
+        EXPECT_EQ(right->openPosition(), (engine::Vec2{ww - ww / 5, 0}));
+
+        auto closedLeft = play::TrophyCurtainLeft::curtainClosed();
+        auto closedRight = play::TrophyCurtainRight::curtainClosed();
+        if (row.flush) {
+            const float lw = closedLeft->getContentSize().width, rw = closedRight->getContentSize().width;
+            ASSERT_GT(lw, 0) << "the phone's curtain picture";
+            ASSERT_LT(lw, ww / 2) << "narrower than half the window";
+            EXPECT_EQ(closedLeft->getPosition(), (engine::Vec2{lw, 0}));
+            EXPECT_EQ(closedRight->getPosition(), (engine::Vec2{ww - rw, 0}));
+            EXPECT_NEAR(closedLeft->boundingBox().minX(), 0, 1e-3) << "flush with the left edge";
+            EXPECT_NEAR(closedRight->boundingBox().maxX(), ww, 1e-3) << "flush with the right edge";
+        } else {
+            EXPECT_EQ(closedLeft->getPosition(), (engine::Vec2{ww / 2, 0}));
+            EXPECT_EQ(closedRight->getPosition(), (engine::Vec2{ww / 2, 0}));
+        }
+    }
 }
