@@ -84,8 +84,8 @@ def sheet_of_paper(size, colour, rng, angle):
 
 
 def scene_background(size, pack, pictures, seed):
-    """The pack's scene: a desk with a sheet of the pack's paper on which a
-    few of its drawings are sketched."""
+    """Behind the pack's level grid: a desk with a sheet of the pack's paper on
+    which a few of its drawings are sketched."""
     rng = _rng(seed)
     w, h = size
     img = wood(size, rng).convert("RGBA")
@@ -106,8 +106,8 @@ def scene_background(size, pack, pictures, seed):
 
 
 def play_background(size, pack, seed):
-    """Behind the level selection and the puzzle: a calm, dark drafting board
-    in the pack's colour, so the light lines of the pieces stand out."""
+    """Behind the puzzle: a calm, dark drafting board in the pack's colour, so
+    the light lines of the pieces stand out."""
     rng = _rng(seed)
     w, h = size
     dark = sum(pack["paper"]) < 300
@@ -223,7 +223,7 @@ def bake_pictures(job):
     phone.mkdir(parents=True, exist_ok=True)
     pack, files, pictures = job["pack"], job["files"], job["pictures"]
     made = {
-        "thumbnail": framed_picture((400, 300), pack, pictures[0], files["thumbnail"]),
+        "thumbnail": framed_picture((320, 240), pack, pictures[0], files["thumbnail"]),
         "icon": framed_picture((640, 480), pack, pictures[0], files["icon"], margin=0.08),
         "card": card_picture((1440, 1080), pack, pictures, files["card"]),
     }

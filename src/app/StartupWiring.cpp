@@ -3,6 +3,7 @@
 #include "frame/AppDelegateHooks.h"
 #include "frame/LocalizationHelper.h"
 #include "frame/Options.h"
+#include "menus/MenuScenes.h"
 #include "platform/DeviceProfile.h"
 #include "play/Game.h"
 #include "play/HUDTrophyAnimation.h"
@@ -59,4 +60,6 @@ void StartupWiring::install()
     // Store, game service, rating prompt and cloud sync; after the game
     // state's own entries, since the store delivers right after it loads.
     progress::ServicesStartup::installAppDelegateHooks();
+    // The main menu, the level packs and the level grid.
+    MenuScenes::registerTargetScenes();
 }

@@ -6,8 +6,10 @@
 #include "engine/HeadlessView.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
+#include "engine/NullRenderer.h"
 #include "engine/Scene.h"
 #include "engine/SceneDump.h"
+#include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
 #include "platform/AlertCenter.h"
 #include "platform/AudioEngine.h"
@@ -181,6 +183,17 @@ Application::~Application()
 
 Application* Application::current() { return g_current; }
 
+engine::NullRenderer& Application::nullRenderer()
+{
+    if (!m_nullRenderer) {
+        m_nullRenderer = std::make_unique<engine::NullRenderer>(
+            engine::Size{m_config.points.width * m_config.contentScale, m_config.points.height * m_config.contentScale},
+            m_config.contentScale);
+        m_nullRenderer->setRecording(false);
+    }
+    return *m_nullRenderer;
+}
+
 engine::Renderer* Application::renderer() { return m_view ? &m_view->renderer() : nullptr; }
 
 bool Application::openView()
@@ -251,9 +264,15 @@ void Application::frame()
     // Keeps the music stream fed and frees finished effects.
     AudioEngine::shared().update();
     auto& director = engine::Director::shared();
+    // Headless frames take microseconds of wall time; a picture loading in the
+    // background arrives at the next frame, so a run repeats exactly.
+    if (m_config.headless) engine::TextureCache::shared().waitForLoader();
     if (m_view) m_view->beginFrame();
-    // Headless frames are not drawn: nothing looks at them until a screenshot.
-    director.mainLoop(m_config.headless || !m_view ? nullptr : &m_view->renderer());
+    // Headless frames are walked but not drawn (nothing looks at them until a
+    // screenshot): the walk is what moves the nodes that pose themselves when
+    // visited, such as the puzzle's groups.
+    director.mainLoop(m_config.headless || !m_view ? static_cast<engine::Renderer*>(&nullRenderer())
+                                                   : &m_view->renderer());
     if (!m_config.headless && m_view) m_view->present();
     if (director.hasEnded()) m_quitRequested = true;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 namespace engine {
+class NullRenderer;
 class Renderer;
 }
 
@@ -78,9 +79,11 @@ private:
     int runHeadless();
     int runWindowed();
     int finish(int code);
+    engine::NullRenderer& nullRenderer();
 
     HostConfig m_config;
     std::unique_ptr<View> m_view;
+    std::unique_ptr<engine::NullRenderer> m_nullRenderer;
     ApplicationDelegate* m_delegate = nullptr;
     ModalInput* m_modal = nullptr;
     bool m_quitRequested = false;

@@ -41,9 +41,6 @@ constexpr int kGameAlertID = 2;
 const char* const kEffects[] = {"camera_shutter_click.mp3", "swoosh_short_high.mp3", "swoosh_short.mp3",
                                 "swoosh_short5.mp3"};
 
-const char* const kObserved[] = {"nextLevelButtonClickedEvent", "continueLevelButtonClickedEvent", "pauseGame",
-                                 "resumeGame", "restartLevel", "showMenu", "hideMenu", "startTutorial",
-                                 "completeTutorial", "showLevelHint", "updateHintsCount"};
 
 std::string fmt(const char* f, double v)
 {
@@ -146,18 +143,22 @@ void Game::initWithLevelPack(int pack, int andLevel)
 void Game::observe()
 {
     auto& centre = platform::NotificationCenter::shared();
-    using Op = void (Game::*)();
-    const Op ops[] = {&Game::nextLevelButtonClicked, &Game::continueButtonClicked, &Game::pauseGame,
-                      &Game::resumeGame, nullptr, &Game::showMenu, &Game::hideMenu, &Game::startTutorial,
-                      &Game::completeTutorial, &Game::showHint, &Game::updateHintsCount};
-    for (std::size_t i = 0; i < std::size(kObserved); ++i) {
-        Op op = ops[i];
-        if (op) {
-            centre.addObserver(this, kObserved[i], [this, op](const platform::Notification&) { (this->*op)(); });
-        } else {
-            centre.addObserver(this, kObserved[i], [this](const platform::Notification&) { restartLevel(); });
-        }
-    }
+    const std::pair<const char*, void (Game::*)()> handlers[] = {
+        {"nextLevelButtonClickedEvent", &Game::nextLevelButtonClicked},
+        {"continueLevelButtonClickedEvent", &Game::continueButtonClicked},
+        {"pauseGame", &Game::pauseGame},
+        {"resumeGame", &Game::resumeGame},
+        {"restartLevel", &Game::restartLevel},
+        {"showMenu", &Game::showMenu},
+        {"hideMenu", &Game::hideMenu},
+        {"startTutorial", &Game::startTutorial},
+        {"completeTutorial", &Game::completeTutorial},
+        {"showLevelHint", &Game::showHint},
+        {"updateHintsCount", &Game::updateHintsCount},
+    };
+    // Member pointers dispatch virtually, so the editor's game gets its own restart.
+    for (const auto& [name, op] : handlers)
+        centre.addObserver(this, name, [this, op = op](const platform::Notification&) { (this->*op)(); });
 }
 
 void Game::prepareTextureAtlases() { loadTextureAtlases({"hud_global", "hud_game", "ingame_menu"}); }

@@ -63,10 +63,4 @@ engine::LabelBMFontRef HUDArt::label(const std::string& text, const std::string&
     return label;
 }
 
-void HUDArt::fitWidth(engine::Node& label, float w)
-{
-    float current = label.getContentSize().width;
-    if (current * label.getScaleX() > w && current > 0) label.setScale(w / current);
-}
-
 } // namespace play

@@ -37,8 +37,6 @@ public:
     // A bitmap-font label; without the font, a label that only holds its text.
     static engine::LabelBMFontRef label(const std::string& text, const std::string& font,
                                         engine::Vec2 anchor = {0.5f, 0.5f});
-    // Scales a label down to exactly `width` when it is wider.
-    static void fitWidth(engine::Node& label, float width);
     static float width(const engine::Node& node) { return node.boundingBox().size.width; }
 };
 

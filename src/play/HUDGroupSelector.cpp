@@ -4,6 +4,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/MenuItemSprite.h"
 #include "frame/LocalizationHelper.h"
+#include "frame/BitmapLabelHelper.h"
 #include "play/HUDArt.h"
 
 namespace play {
@@ -17,7 +18,7 @@ std::string stateFrame(int groups, int k) { return "hud_groupselect_" + std::to_
 engine::NodeRef HUDGroupSelector::createLabelWithText(const std::string& text)
 {
     auto label = HUDArt::label(text, HUDArt::kWhite24);
-    HUDArt::fitWidth(*label, HUDArt::dv(80, 40));
+    BitmapLabelHelper::resizeLabel(*label, HUDArt::dv(80, 40));
     return label;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/LabelBMFont.h"
+#include "frame/BitmapLabelHelper.h"
 #include "play/HUDArt.h"
 
 namespace play {
@@ -41,7 +42,7 @@ void HUDLevelNamePopup::setName(const std::string& text)
     bool wide = w > HUDArt::dv(248, 124);
     if (auto n = getChildByTag(kPanelTag)) n->setVisible(!wide);
     if (auto n = getChildByTag(kWidePanelTag)) n->setVisible(wide);
-    HUDArt::fitWidth(*label, HUDArt::dv(382, 191));
+    BitmapLabelHelper::resizeLabel(*label, HUDArt::dv(382, 191));
 }
 
 void HUDLevelNamePopup::showWithDelay(float seconds)

@@ -3,6 +3,7 @@
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "frame/LocalizationHelper.h"
+#include "frame/BitmapLabelHelper.h"
 #include "play/HUDArt.h"
 
 namespace play {
@@ -53,7 +54,7 @@ void HintButton::setText(const std::string& text)
     if (!label) return;
     label->setScale(1);
     label->setString(text);
-    HUDArt::fitWidth(*label, kLabelWidthShare * getContentSize().width);
+    BitmapLabelHelper::resizeLabel(*label, kLabelWidthShare * getContentSize().width);
 }
 
 void HintButton::setHintsNumber(unsigned n)

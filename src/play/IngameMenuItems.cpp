@@ -14,7 +14,7 @@ bool IngameMenuItems::ccTouchBegan(engine::Touch& touch, const engine::TouchEven
 {
     if (getState() != State::Waiting || !isShownOnScreen()) return false;
     // The base claims only touches on an item; this one claims them all.
-    if (!engine::Menu::ccTouchBegan(touch, event)) return true;
+    engine::Menu::ccTouchBegan(touch, event);
     return true;
 }
 

@@ -19,6 +19,8 @@ namespace play {
 namespace {
 
 constexpr uint8_t kDarkness = 200;
+constexpr float kFadeTime = 1.0f;
+constexpr float kTitleDelay = 2.0f;
 
 } // namespace
 
@@ -28,11 +30,11 @@ TrophyAwardStandInRef TrophyAwardStandIn::awardTrophyWithID(int trophyID)
     a->m_trophyID = trophyID;
     engine::Size win = engine::Director::shared().getWinSize();
     auto dark = engine::LayerColor::create({0, 0, 0, 0});
-    a->addChild(dark, 0, 1);
+    a->addChild(dark, 0, kDarkTag);
     auto header = HUDArt::label(LocalizationHelper::localizeString("hud_game_trophy_unlocked"), HUDArt::kHeaderFont);
     header->setPosition(win.width / 2, win.height - HUDArt::dv(64, 31));
     header->setOpacity(0);
-    a->addChild(header, 0, 6);
+    a->addChild(header, 0, kHeaderTag);
     auto title = HUDArt::label(TrophyTitles::getTitleForTrophyWithID(trophyID), "trophies_hud_title.fnt");
     title->setPosition(win.width / 2, win.height / 2);
     title->setOpacity(0);
@@ -51,11 +53,11 @@ TrophyAwardStandInRef TrophyAwardStandIn::awardTrophyWithID(int trophyID)
 
 void TrophyAwardStandIn::showWithDelay(float seconds)
 {
-    if (auto dark = getChildByTag(1))
-        dark->runAction(engine::Sequence::create({engine::DelayTime::create(seconds), engine::FadeTo::create(1, kDarkness)}));
-    for (int tag : {6, kTitleTag})
+    if (auto dark = getChildByTag(kDarkTag))
+        dark->runAction(engine::Sequence::create({engine::DelayTime::create(seconds), engine::FadeTo::create(kFadeTime, kDarkness)}));
+    for (int tag : {kHeaderTag, kTitleTag})
         if (auto n = getChildByTag(tag))
-            n->runAction(engine::Sequence::create({engine::DelayTime::create(seconds + 2), engine::FadeTo::create(1, 255)}));
+            n->runAction(engine::Sequence::create({engine::DelayTime::create(seconds + kTitleDelay), engine::FadeTo::create(kFadeTime, 255)}));
     if (auto menu = getChildByTag(kMenuTag))
         if (auto cont = menu->getChildByTag<HUDTrophyButtonContinue>(kContinueTag))
             runAction(engine::Sequence::create({engine::DelayTime::create(seconds), engine::CallFunc::create([cont] {
@@ -68,8 +70,8 @@ void TrophyAwardStandIn::continueButtonClicked()
     LogAPIHelper::logEvent(analytics::kGameClickButton, {{"button", "Continue button"}});
     if (auto menu = getChildByTag(kMenuTag))
         if (auto cont = menu->getChildByTag<HUDTrophyButtonContinue>(kContinueTag)) cont->hide();
-    for (int tag : {1, 6, kTitleTag})
-        if (auto n = getChildByTag(tag)) n->runAction(engine::FadeTo::create(1, 0));
+    for (int tag : {kDarkTag, kHeaderTag, kTitleTag})
+        if (auto n = getChildByTag(tag)) n->runAction(engine::FadeTo::create(kFadeTime, 0));
     std::weak_ptr<engine::Node> weak = weak_from_this();
     runAction(engine::Sequence::create({engine::DelayTime::create(kCloseTime), engine::CallFunc::create([weak] {
                                             if (auto self = std::static_pointer_cast<TrophyAwardStandIn>(weak.lock()))

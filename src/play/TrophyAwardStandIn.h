@@ -13,6 +13,8 @@ using TrophyAwardStandInRef = std::shared_ptr<TrophyAwardStandIn>;
 
 class TrophyAwardStandIn final : public engine::Layer {
 public:
+    static constexpr int kDarkTag = 1;
+    static constexpr int kHeaderTag = 6;
     static constexpr int kTitleTag = 7;
     static constexpr int kMenuTag = 9;
     static constexpr int kContinueTag = 8;

@@ -18,10 +18,15 @@
 #include "play/NextLevelButton.h"
 #include "play/TrophyAwardStandIn.h"
 #include "progress/GameData.h"
+#include "progress/GameStateFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 using namespace playtest;
 using play::HUDLayer;
@@ -132,6 +137,23 @@ TEST(GameFlow, RouterTargetSixPlaysALevelRecordsItAndSlidesInTheNext)
     EXPECT_FLOAT_EQ(saved->getPlayTimeForLevelWithID(0, kArchitectureIndex), time);
     EXPECT_TRUE(saved->isLevelWithIDunblocked(1, kArchitectureIndex));
     EXPECT_FALSE(saved->isLevelWithIDCheated(0, kArchitectureIndex));
+    // Python's plistlib reads the same figures from the file.
+    {
+        const auto dumpFile = w.documents() / "state.json";
+        const std::string command = "python3 '" + std::string(PLANDREL_SOURCE_DIR) +
+                                    "/tests/progress/archive_tool.py' dump '" +
+                                    (w.documents() / progress::GameStateFile::kFileName).string() + "' > '" +
+                                    dumpFile.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(dumpFile);
+        auto dumped = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(dumped.is_discarded());
+        const auto& first = dumped["levelPacks"][kArchitectureIndex]["levelPackLevels"][0];
+        EXPECT_EQ(first["levelCompleted"], true);
+        EXPECT_EQ(first["levelScore"], score);
+        EXPECT_FLOAT_EQ(first["completeTime"].get<float>(), time);
+        EXPECT_EQ(dumped["levelPacks"][kArchitectureIndex]["levelPackLevels"][1]["levelBlocked"], false);
+    }
     const auto* complete = w.lastEvent("Game - Complete level");
     ASSERT_NE(complete, nullptr);
     ASSERT_TRUE(complete->parameters);
@@ -368,4 +390,84 @@ TEST(GameFlow, HintsBoughtThroughTheStoreStandInArriveInTheGame)
     EXPECT_EQ(hint->text(), "Solve (5)");
     EXPECT_EQ(w.level()->state(), play::LevelState::Paused) << "paused until the player goes on";
     platform::AlertPresenter::setShared(std::make_shared<platform::AlertCenterPresenter>(alerts));
+}
+
+TEST(GameFlow, AfterThePacksLastLevelTheFirstOpenLevelComesNext)
+{
+    GameWorld w;
+    auto& s = w.state();
+    const int total = s.getTotalLevelsInLevelPackID(kArchitectureIndex);
+    // Every level before the last is done except level 5.
+    for (int l = 0; l < total - 1; ++l) {
+        if (l == 4) continue;
+        s.markAsCompletedLevelWithID(l, kArchitectureIndex, false, false, false);
+        s.setScore(3000, 20, l, kArchitectureIndex);
+    }
+    ASSERT_NE(w.openGame(kArchitecture, total), nullptr);
+    ASSERT_TRUE(solveWithHint(w));
+    EXPECT_EQ(w.hud()->getChildByTag(HUDLayer::kTrophyAwardTag), nullptr) << "no trophy while a level is open";
+    EXPECT_EQ(w.hud()->levelPackSelectButtonMode(), 1);
+    w.seconds(2.2f);
+    w.tap(*w.hud()->button(HUDLayer::kNextLevelButtonTag));
+    EXPECT_EQ(w.game()->currentLevelIndex(), 4);
+    EXPECT_EQ(w.level()->levelID(), 4u);
+}
+
+TEST(GameFlow, RestartKeepsTheLevelAndClearsOnlyTheCurrentModesProgress)
+{
+    GameWorld w;
+    auto& s = w.state();
+    s.setGameMode(progress::kGameModeAdvanced);
+    auto record = s.getSavedProgressForLevelWithID(2, kArchitectureIndex);
+    ASSERT_NE(record, nullptr);
+    record->saveProgressForGameMode(progress::kGameModeNormal, {progress::PlandrelState::create()}, 12);
+    ASSERT_NE(w.openGame(kArchitecture, 3), nullptr);
+    auto first = w.level();
+    platform::NotificationCenter::shared().postNotification("pauseGame");
+    w.hud()->hideIngameMenu();
+    w.seconds(0.5f);
+    ASSERT_TRUE(record->hasProgressForGameMode(progress::kGameModeAdvanced));
+
+    w.tap(*w.hud()->button(HUDLayer::kRestartButtonTag));
+    EXPECT_NE(w.level(), first);
+    EXPECT_EQ(w.game()->currentLevelIndex(), 2);
+    EXPECT_FALSE(record->hasProgressForGameMode(progress::kGameModeAdvanced));
+    EXPECT_TRUE(record->hasProgressForGameMode(progress::kGameModeNormal));
+    EXPECT_EQ(w.eventCount("Game - Restart level"), 1);
+    // While the new level slides in, another restart is ignored.
+    auto second = w.level();
+    w.tap(*w.hud()->button(HUDLayer::kRestartButtonTag));
+    EXPECT_EQ(w.level(), second);
+}
+
+TEST(GameFlow, HintButtonHiddenOnCompletedLevelsAndEarlyTutorialSteps)
+{
+    struct Case {
+        int pack, level;
+        bool completed;
+        bool shown;
+    };
+    for (Case c : {Case{kArchitecture, 1, false, true}, Case{kArchitecture, 1, true, false}, Case{1, 2, false, false},
+                   Case{1, 4, true, true}, Case{1, 6, false, true}}) {
+        GameWorld w;
+        if (c.completed) w.state().markAsCompletedLevelWithID(c.level - 1, c.pack - 1, false, false, false);
+        ASSERT_NE(w.openGame(c.pack, c.level), nullptr);
+        w.seconds(0.6f);
+        auto hint = w.hud()->hintButton();
+        EXPECT_EQ(hint->isEnabled(), c.shown) << c.pack << "/" << c.level;
+        EXPECT_EQ(hint->getPositionY() == 0, c.shown) << c.pack << "/" << c.level;
+    }
+}
+
+TEST(GameFlow, OnAPhoneTheHUDTakesThePhoneLayout)
+{
+    GameWorld w(nullptr, "phone");
+    ASSERT_NE(w.openGame(kArchitecture, 1), nullptr);
+    auto time = w.hud()->getChildByTag(HUDLayer::kTimePanelTag);
+    EXPECT_FLOAT_EQ(time->getPositionX(), 480 - time->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(w.hud()->button(HUDLayer::kHintButtonTag)->getPositionX(), 80);
+    ASSERT_TRUE(solveWithHint(w));
+    w.seconds(2.5f);
+    EXPECT_NEAR(completePopup(w)->getPositionY(), 275, 1);
+    EXPECT_NEAR(w.hud()->button(HUDLayer::kNextLevelButtonTag)->getPositionY(), 50, 1);
 }

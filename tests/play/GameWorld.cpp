@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "engine/TouchDispatcher.h"
 #include "frame/AppDelegateHooks.h"
 #include "frame/LoadingScene.h"
 #include "frame/LocalizationHelper.h"
@@ -41,7 +42,7 @@ const char* const kWatched[] = {"showMenu", "hideMenu", "eventSaveGameProgress",
 
 } // namespace
 
-GameWorld::GameWorld(engine::Renderer* renderer)
+GameWorld::GameWorld(engine::Renderer* renderer, const std::string& device)
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     m_documents = fs::path(PLANDREL_BINARY_DIR) / "test-scratch" /
@@ -55,7 +56,11 @@ GameWorld::GameWorld(engine::Renderer* renderer)
 
     m_world = std::make_unique<PlayTestWorld>(renderer, PlayTestWorld::shippedBundleFolder());
     engine::SpriteFrameCache::shared().removeSpriteFrames();
-    platform::DeviceProfile::setCurrent(*platform::DeviceProfile::named("tablet"));
+    auto profile = platform::DeviceProfile::named(device);
+    platform::DeviceProfile::setCurrent(*profile);
+    engine::Size points = profile->screenSize();
+    engine::Director::shared().setWinSize(points);
+    engine::Director::shared().getTouchDispatcher().setViewHeight(points.height);
     platform::Files::setBundleFolder(PlayTestWorld::shippedBundleFolder());
     platform::Files::setDocumentsFolder(m_documents);
     LocalizationHelper::reset();

@@ -22,7 +22,8 @@ namespace playtest {
 
 class GameWorld final {
 public:
-    explicit GameWorld(engine::Renderer* renderer = nullptr);
+    // `device`: a device profile name ("tablet", "phone", ...).
+    explicit GameWorld(engine::Renderer* renderer = nullptr, const std::string& device = "tablet");
     ~GameWorld();
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;

@@ -82,7 +82,8 @@ class BundleFiles(unittest.TestCase):
                     sizes[key] = self.points(path, profile)
                 with self.subTest(profile=profile, pack=p["id"]):
                     factor = 1.0 if edition(profile) == "tablet" else 0.5
-                    self.assertEqual(sizes["thumbnail"], (200 * factor, 150 * factor))
+                    # Thumbnails stand 180 tablet pixels apart on the pack pages.
+                    self.assertEqual(sizes["thumbnail"], (160 * factor, 120 * factor))
                     self.assertEqual(sizes["icon"], (320 * factor, 240 * factor))
                     self.assertEqual(sizes["card"], (720 * factor, 540 * factor))
 

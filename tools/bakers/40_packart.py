@@ -47,7 +47,9 @@ def bake(ctx):
         pictures = pack_pictures(ctx, pack)
         inputs = RECIPE + [Path(p) for p in pictures]
         common = {"out": str(ctx.out), "phone_folder": content.PHONE_FOLDER, "pack": pack}
-        for kind, base in (("scene", files["background"]), ("play", files["card_background"])):
+        # The puzzle is played over the pack's "background": the dark board, on which
+        # the light lines of the pieces stand out; the desk scene is behind the level grid.
+        for kind, base in (("play", files["background"]), ("scene", files["card_background"])):
             key = f"background:{base}"
             if ctx.stale(key, background_outputs(ctx.out, base), inputs):
                 jobs.append((key, inputs, packart.bake_background,

@@ -364,8 +364,9 @@ def _rotationspeed(c, w, h):
     c.stroke()
 
 
-def _play_round(c, w, h):
-    button(c, w, h, col=(0.90, 0.45, 0.20), round_=True)
+def _play_pill(c, w, h):
+    # Play and Create sit one above the other 110 points apart: a wide pill.
+    button(c, w, h, col=(0.90, 0.45, 0.20), r=h * 0.45)
 
 
 PAINTERS = {
@@ -419,7 +420,8 @@ PAINTERS = {
     "ingame_menu_button_soundmute_on": lambda c, w, h: _icon_button(c, w, h, "speaker_off"),
     "label_loading": lambda c, w, h: _tag_plate(c, w, h),
     "label_menu_copyrights": _copyright,
-    "level_button": lambda c, w, h: paper(c, 0, 0, w, h, r=w * 0.16),
+    # Kraft card: the white level numbers need a darker ground than paper.
+    "level_button": lambda c, w, h: paper(c, 0, 0, w, h, r=w * 0.16, col=KRAFT),
     "level_button_cheated_icon": lambda c, w, h: _icon(c, w, h, "bulb"),
     "level_button_complete_icon": lambda c, w, h: _badge(c, w, h, (0.72, 0.45, 0.22)),
     "level_button_complete_icon_gold": lambda c, w, h: _badge(c, w, h, GOLD),
@@ -449,7 +451,7 @@ PAINTERS = {
     "menu_button_achievements": lambda c, w, h: _icon_button(c, w, h, "podium", col=GOLD),
     "menu_button_leaderboards": lambda c, w, h: _icon_button(c, w, h, "list", col=GOLD),
     "menu_button_options": lambda c, w, h: _icon_button(c, w, h, "gear", col=GOLD),
-    "menu_button_play": _play_round,
+    "menu_button_play": _play_pill,
     "menu_button_trophies": lambda c, w, h: _icon_button(c, w, h, "cup", col=GOLD),
     "options_button_body": lambda c, w, h: _label_plate(c, w, h),
     "options_button_scroller": _slider_knob,

@@ -85,8 +85,8 @@ class GameStart(unittest.TestCase):
 
         with open(dump) as f:
             scene = json.load(f)
-        # Until the main menu exists the loading screen is the first screen.
-        self.assertEqual(scene["scene"], "LoadingScene")
+        # The main menu is the first screen.
+        self.assertEqual([c["class"] for c in scene["root"]["children"]], ["PDMainMenuScene"])
         texts = []
 
         def walk(node):
@@ -132,8 +132,18 @@ class GameStart(unittest.TestCase):
             game.stdin.close()
             game.stdout.close()
         dump = json.loads(line)
-        self.assertEqual(dump["scene"], "LoadingScene")
-        self.assertEqual(dump["root"]["state"]["targetScene"], 13)
+        # The router, on the stage by itself or still in the fade out of it.
+        def find_router(node):
+            if node.get("class") == "LoadingScene":
+                return node
+            for child in node.get("children", []):
+                found = find_router(child)
+                if found:
+                    return found
+            return None
+        router = find_router(dump["root"])
+        self.assertIsNotNone(router, dump["scene"])
+        self.assertEqual(router["state"]["targetScene"], 13)
         self.assertFalse(os.path.exists(os.path.join(self.data, "plandrel3d.sock")), "removed at the end")
 
     def test_a_second_start_without_a_running_game_plays_itself(self):

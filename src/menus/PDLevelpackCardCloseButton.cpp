@@ -1,0 +1,15 @@
+#include "menus/PDLevelpackCardCloseButton.h"
+
+#include "frame/PDHelper.h"
+#include "menus/MenuArt.h"
+
+MenuButtonRef PDLevelpackCardCloseButton::buttonWithTarget(Callback callback)
+{
+    auto normal = MenuArt::sheetSprite(kFrame);
+    auto selected = MenuArt::sheetSprite(kFrame);
+    MenuButton::createRolloverHighlightFromImage(PDHelper::convertImageFilenameForCurrentDevice(kFrame, true),
+                                                 *selected, true);
+    for (auto* s : {normal.get(), selected.get()})
+        if (s->getTexture()) s->getTexture()->setAntiAliasTexParameters();
+    return std::make_shared<PDLevelpackCardCloseButton>(normal, selected, nullptr, std::move(callback));
+}
