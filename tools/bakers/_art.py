@@ -420,8 +420,10 @@ PAINTERS = {
     "ingame_menu_button_soundmute_on": lambda c, w, h: _icon_button(c, w, h, "speaker_off"),
     "label_loading": lambda c, w, h: _tag_plate(c, w, h),
     "label_menu_copyrights": _copyright,
-    # Kraft card: the white level numbers need a darker ground than paper.
-    "level_button": lambda c, w, h: paper(c, 0, 0, w, h, r=w * 0.16, col=KRAFT),
+    # A kraft card (the white numbers need a darker ground than paper) inset in
+    # its canvas: buttons stand 100 points apart and their marks sit at the
+    # card's corners, inside the 128-point canvas.
+    "level_button": lambda c, w, h: paper(c, w * 0.14, h * 0.14, w * 0.72, h * 0.72, r=w * 0.12, col=KRAFT),
     "level_button_cheated_icon": lambda c, w, h: _icon(c, w, h, "bulb"),
     "level_button_complete_icon": lambda c, w, h: _badge(c, w, h, (0.72, 0.45, 0.22)),
     "level_button_complete_icon_gold": lambda c, w, h: _badge(c, w, h, GOLD),

@@ -24,7 +24,7 @@ SIZES = {
     "icloud_menu_button": (160, 110), "icloud_menu_button_icon-on": (64, 64),
     "ingame_menu_background": (520, 600), "ingame_menu_button": (360, 80),
     "label_loading": (280, 120), "label_menu_copyrights": (220, 28),
-    "level_button": (90, 90), "level_name_panel": (420, 80), "level_name_panel_wide": (620, 80),
+    "level_button": (128, 128), "level_name_panel": (420, 80), "level_name_panel_wide": (620, 80),
     "level_pack_unlocked_icon": (64, 64), "level_pack_unlocked_panel": (420, 110),
     "levelpack_card_button_close": (64, 64), "levelpack_info_panel": (164, 44),
     "levelpack_loading_background": (180, 180), "levelpack_loading_spinning_circle": (96, 96),
