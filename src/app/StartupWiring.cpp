@@ -6,7 +6,9 @@
 #include "menus/MenuScenes.h"
 #include "platform/DeviceProfile.h"
 #include "play/Game.h"
+#include "play/HUDTrophyAnimation.h"
 #include "play/PlayProgress.h"
+#include "play/SnowAnimation.h"
 #include "progress/GameData.h"
 #include "progress/GameStateFile.h"
 #include "progress/ProgressServices.h"
@@ -51,6 +53,9 @@ void StartupWiring::install()
     play::PlayProgress::install();
     // The game scene is the router's target 6.
     play::Game::registerWithRouter();
+    // The trophy ceremony and the Christmas snow the game scene stages.
+    play::HUDTrophyAnimation::install();
+    play::SnowAnimation::install();
 
     // Store, game service, rating prompt and cloud sync; after the game
     // state's own entries, since the store delivers right after it loads.
