@@ -427,10 +427,12 @@ PAINTERS = {
     "icloud_menu_button_icon-on": lambda c, w, h: _icon(c, w, h, "cloud", WHITE),
     "ingame_menu_background": _panel,
     "ingame_menu_button": lambda c, w, h: button(c, w, h, col=KRAFT),
-    "ingame_menu_button_musicmute_off": lambda c, w, h: _icon_button(c, w, h, "note"),
-    "ingame_menu_button_musicmute_on": lambda c, w, h: _icon_button(c, w, h, "note_off"),
-    "ingame_menu_button_soundmute_off": lambda c, w, h: _icon_button(c, w, h, "speaker"),
-    "ingame_menu_button_soundmute_on": lambda c, w, h: _icon_button(c, w, h, "speaker_off"),
+    # The pause menu's toggles show "_on" while sound plays (state 0) and
+    # "_off" once it is muted (state 1).
+    "ingame_menu_button_musicmute_on": lambda c, w, h: _icon_button(c, w, h, "note"),
+    "ingame_menu_button_musicmute_off": lambda c, w, h: _icon_button(c, w, h, "note_off"),
+    "ingame_menu_button_soundmute_on": lambda c, w, h: _icon_button(c, w, h, "speaker"),
+    "ingame_menu_button_soundmute_off": lambda c, w, h: _icon_button(c, w, h, "speaker_off"),
     "label_loading": lambda c, w, h: _tag_plate(c, w, h),
     "label_menu_copyrights": _copyright,
     # A kraft card (the white numbers need a darker ground than paper) inset in
