@@ -425,7 +425,8 @@ PAINTERS = {
     "hud_hint_top_circle": lambda c, w, h: _ring(c, w, h),
     "icloud_menu_button": lambda c, w, h: button(c, w, h, col=BLUE, r=h * 0.3),
     "icloud_menu_button_icon-on": lambda c, w, h: _icon(c, w, h, "cloud", WHITE),
-    "ingame_menu_background": _panel,
+    # Stretched over twice the window: a plain dim, not a panel.
+    "ingame_menu_background": _fill((0.06, 0.04, 0.03), 0.72),
     "ingame_menu_button": lambda c, w, h: button(c, w, h, col=KRAFT),
     # The pause menu's toggles show "_on" while sound plays (state 0) and
     # "_off" once it is muted (state 1).

@@ -22,7 +22,7 @@ SIZES = {
     "hut_levelcomplete_timer_icon": (40, 40),
     "hud_hint_rotate": (320, 120), "hud_hint_top": (96, 56), "hud_hint_top_circle": (80, 80),
     "icloud_menu_button": (160, 110), "icloud_menu_button_icon-on": (64, 64),
-    "ingame_menu_background": (520, 600), "ingame_menu_button": (360, 80),
+    "ingame_menu_background": (16, 16), "ingame_menu_button": (360, 80),
     "label_loading": (280, 120), "label_menu_copyrights": (220, 28),
     "level_button": (128, 128), "level_name_panel": (420, 80), "level_name_panel_wide": (620, 80),
     "level_pack_unlocked_icon": (64, 64), "level_pack_unlocked_panel": (420, 110),
