@@ -3,6 +3,7 @@
 // do not belong to the step.
 #include "GameWorld.h"
 
+#include "engine/Director.h"
 #include "platform/NotificationCenter.h"
 #include "play/Tutorial.h"
 #include "play/TutorialHighlight.h"
@@ -136,4 +137,35 @@ TEST_F(TutorialSteps, TheProStepIsDoneAsSoonAsItsLevelIsWon)
     EXPECT_TRUE(t->getChildByTag(Tutorial::kStepFiveTag)->getChildren().empty());
     w.seconds(10);
     EXPECT_EQ(completions(), 0);
+}
+
+TEST(TutorialLayout, StepOneMovesRightOnTheWidePhoneAndTheProSpotStaysCentred)
+{
+    struct Case {
+        const char* device;
+        float pathX;
+        float fingertipX;
+        float proSpotX;
+    };
+    for (const Case& c : {Case{"tablet", 220, 705, 256}, Case{"phone", 94, 350, 112},
+                          Case{"phone-568", 94 + 44, 350 + 44, 156}}) {
+        SCOPED_TRACE(c.device);
+        GameWorld w(nullptr, c.device);
+        auto t = Tutorial::create();
+        EXPECT_FLOAT_EQ(t->getChildByTag(Tutorial::kStepOneTag)->getChildByTag(Tutorial::kPathTag)->getPositionX(),
+                        c.pathX);
+        EXPECT_FLOAT_EQ(
+            t->getChildByTag(Tutorial::kStepOneTag)->getChildByTag(Tutorial::kFingertipTag)->getPositionX(),
+            c.fingertipX);
+        t->setCurrentStep(5);
+        w.stage().scene().addChild(t);
+        t->startTutorial();
+        auto pro = t->getChildByTag(Tutorial::kStepFiveTag)->getChildByTag<play::TutorialHighlight>(Tutorial::kProTag);
+        ASSERT_NE(pro, nullptr);
+        auto spot = pro->getChildByTag(play::TutorialHighlight::kSpotTag);
+        EXPECT_FLOAT_EQ(spot->getPositionX(), c.proSpotX);
+        // The window less the spot's width, split evenly either side.
+        const float W = engine::Director::shared().getWinSize().width;
+        EXPECT_NEAR(spot->boundingBox().size.width, W - 2 * c.proSpotX, 1.0f);
+    }
 }
