@@ -9,6 +9,7 @@
 #include "play/HUDTrophyAnimation.h"
 #include "play/PlayProgress.h"
 #include "play/SnowAnimation.h"
+#include "play/Tutorial.h"
 #include "progress/GameData.h"
 #include "progress/GameStateFile.h"
 #include "progress/ProgressServices.h"
@@ -56,6 +57,8 @@ void StartupWiring::install()
     // The trophy ceremony and the Christmas snow the game scene stages.
     play::HUDTrophyAnimation::install();
     play::SnowAnimation::install();
+    // The overlay that teaches the controls on the tutorial levels.
+    play::Tutorial::install();
 
     // Store, game service, rating prompt and cloud sync; after the game
     // state's own entries, since the store delivers right after it loads.

@@ -19,6 +19,7 @@
 #include "menus/PDLevelpackSelectionHelper.h"
 #include "menus/PDLevelpackSelectionSceneAlertsHandler.h"
 #include "menus/PDShareThisAppButton.h"
+#include "play/TutorialHighlightGameModes.h"
 #include "platform/AudioEngine.h"
 #include "platform/CrossPromotionService.h"
 #include "platform/NotificationCenter.h"
@@ -132,6 +133,8 @@ void PDLevelpackSelectionScene::init()
     addChild(menu, 0, kMenuTag);
     addChild(labels, 0, kModeLabelsTag);
     createCardsAndThumbnailsForLevelpacks(progress::GameData::getLevelPacks());
+    // Over the cards and thumbnails; started once the entry has finished.
+    addChild(play::TutorialHighlightGameModes::highlight(), 0, kHintTag);
 
     platform::NotificationCenter::shared().addObserver(this, kSyncFinished, [weak](const platform::Notification&) {
         if (auto s = weak.lock()) s->updateStatsOnSync();
@@ -543,6 +546,13 @@ void PDLevelpackSelectionScene::onEnterTransitionDidFinish()
         m_touchHandlerRegistered = true;
     }
     if (auto share = std::dynamic_pointer_cast<PDShareThisAppButton>(getGiftButton())) share->show();
+    // The game-mode switch is pointed out once per game state.
+    auto state = progress::GameData::getGameState();
+    auto hint = getChildByTag<play::TutorialHighlight>(kHintTag);
+    if (hint && !state->modesHintDisplayed() && state->getTotalStarsForGame() > kStarsForModesHint) {
+        hint->start();
+        state->setModesHintDisplayed(true);
+    }
 }
 
 void PDLevelpackSelectionScene::onExit()

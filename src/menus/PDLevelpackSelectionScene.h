@@ -40,6 +40,7 @@ public:
     static constexpr int kShareButtonTag = 307;
     static constexpr int kDotsTag = 308;
     static constexpr int kHintTag = 309;
+    static constexpr int kStarsForModesHint = 29;   // more than this shows the game-mode hint
     static constexpr int kModeSwitchTag = 310;
     static constexpr int kModeLabelsTag = 311;
     static constexpr int kTitleTag = 421;

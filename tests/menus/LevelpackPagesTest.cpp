@@ -4,6 +4,7 @@
 
 #include "menus/PDLevelpackSelectionHelper.h"
 #include "menus/PDLevelpackSelectionScene.h"
+#include "play/TutorialHighlightGameModes.h"
 
 class LevelpackPages : public MenusTest {
 protected:
@@ -256,4 +257,39 @@ TEST_F(LevelpackPages, ModeSwitchCarriesThePageForTheWayBack)
         EXPECT_EQ(visits[0].parameters.previousScene, 4);
         EXPECT_EQ(visits[0].parameters.levelPackID, c.packNumber);
     }
+}
+
+TEST_F(LevelpackPages, TheGameModeSwitchIsPointedOutOnceAfterThirtyStars)
+{
+    // Three stars a level until the game holds `stars`.
+    auto collect = [&](int stars) {
+        auto s = state();
+        for (int p = 0; s->getTotalStarsForGame() < stars && p < 20; ++p)
+            for (int l = 0; l < s->getTotalLevelsInLevelPackID(p) && s->getTotalStarsForGame() < stars; ++l) {
+                s->markAsCompletedLevelWithID(l, p, false, false, false);
+                s->setScore(3000, 5, l, p);
+            }
+        return s->getTotalStarsForGame();
+    };
+    auto hintOf = [](const PDLevelpackSelectionSceneRef& s) {
+        return s->getChildByTag<play::TutorialHighlightGameModes>(PDLevelpackSelectionScene::kHintTag);
+    };
+    ASSERT_EQ(collect(27), 27);
+    auto first = open(1);
+    ASSERT_TRUE(first && hintOf(first));
+    EXPECT_FALSE(hintOf(first)->isVisible()) << "not with 27 stars";
+    EXPECT_FALSE(state()->modesHintDisplayed());
+    EXPECT_EQ(first->getChildren().back(), hintOf(first)) << "over the cards and thumbnails";
+
+    ASSERT_EQ(collect(30), 30);
+    auto second = open(1);
+    ASSERT_TRUE(second && hintOf(second));
+    EXPECT_TRUE(hintOf(second)->isVisible());
+    EXPECT_TRUE(state()->modesHintDisplayed());
+    frames(60 * 5);
+    EXPECT_FALSE(hintOf(second)->isVisible()) << "gone by itself";
+
+    auto third = open(1);
+    ASSERT_TRUE(third && hintOf(third));
+    EXPECT_FALSE(hintOf(third)->isVisible()) << "once per game state";
 }

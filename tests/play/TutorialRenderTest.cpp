@@ -1,0 +1,89 @@
+// The first HUD spotlight of the tutorial, drawn offscreen at 1024x768 in the
+// real game scene. The picture lands in build/test-output/play/.
+#include "GameWorld.h"
+
+#include "engine/HeadlessView.h"
+#include "engine/Image.h"
+#include "platform/NotificationCenter.h"
+#include "play/Tutorial.h"
+#include "play/TutorialHighlight.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace playtest;
+
+namespace {
+
+constexpr int W = 1024, H = 768;
+
+std::string outputFile(const std::string& name)
+{
+    auto dir = std::filesystem::path(PLANDREL_BINARY_DIR) / "test-output" / "play";
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+engine::HeadlessView& view()
+{
+    static std::unique_ptr<engine::HeadlessView> v = [] {
+        auto made = engine::HeadlessView::create({W, H}, 1.0f);
+        if (!made) {
+            ADD_FAILURE() << made.error();
+            std::abort();
+        }
+        return std::move(*made);
+    }();
+    return *v;
+}
+
+// Mean brightness of a window rectangle (origin top-left).
+double meanBrightness(const engine::Image& img, int x0, int y0, int x1, int y1)
+{
+    long sum = 0, n = 0;
+    for (int y = y0; y < y1; y += 2)
+        for (int x = x0; x < x1; x += 2) {
+            const engine::Color4B c = img.pixelAt(x, y);
+            sum += c.r + c.g + c.b;
+            ++n;
+        }
+    return n ? static_cast<double>(sum) / n : 0;
+}
+
+} // namespace
+
+TEST(TutorialRender, TheHintSpotlightDarkensAllButTheHintButton)
+{
+    play::Tutorial::install();
+    GameWorld w(&view().renderer());
+    bool started = false;
+    platform::NotificationCenter::shared().addObserver(&started, "startTutorial",
+                                                       [&](const platform::Notification&) { started = true; });
+    ASSERT_NE(w.openGame(1, 4), nullptr);
+    for (int i = 0; i < 600 && !started; ++i) w.frames(1);
+    platform::NotificationCenter::shared().removeObserver(&started);
+    ASSERT_TRUE(started);
+    w.seconds(1.5f);
+    auto tutorial = w.game()->getChildByTag<play::Tutorial>(play::Game::kTutorialTag);
+    ASSERT_NE(tutorial, nullptr);
+    auto hint = tutorial->getChildByTag(play::Tutorial::kStepFourTag)
+                    ->getChildByTag<play::TutorialHighlight>(play::Tutorial::kHintTag);
+    ASSERT_TRUE(hint && hint->isVisible());
+
+    engine::Image lit = view().readPixels();
+    ASSERT_TRUE(view().writeScreenshot(outputFile("tutorial-highlight.png")));
+    tutorial->setVisible(false);
+    w.frames(1);
+    engine::Image plain = view().readPixels();
+    play::TutorialOverlay::setMaker({});
+
+    // The picture and the right of the screen lie under the dark rectangles.
+    const double dark = meanBrightness(lit, 550, 200, 1000, 600) / meanBrightness(plain, 550, 200, 1000, 600);
+    EXPECT_LT(dark, 0.6);
+    // The hint button's corner, bottom left, stays lighter than that.
+    const double spot = meanBrightness(lit, 200, H - 60, 420, H - 4) / meanBrightness(plain, 200, H - 60, 420, H - 4);
+    EXPECT_GT(spot, dark + 0.1);
+    std::printf("darkened to %.2f, spot kept %.2f\n", dark, spot);
+}
