@@ -56,8 +56,6 @@ std::string englishLevelName(const std::string& name)
     return LocalizationHelper::localizeString(name, "en", LocalizationHelper::kLevelNamesTable);
 }
 
-bool isXmas(const std::string& background) { return background.find("xmas") != std::string::npos; }
-
 } // namespace
 
 // ---------------------------------------------------------------- making
@@ -122,7 +120,7 @@ void Game::initWithLevelPack(int pack, int andLevel)
         PDLog("pack %d has no level %d", pack, andLevel);
     }
 
-    if (m_levelsPack && isXmas(m_levelsPack->background()))
+    if (m_levelsPack && SnowEffect::fallsOnBackground(m_levelsPack->background()))
         if (auto snow = SnowEffect::make()) addChild(snow, kSnowZ);
 
     auto hud = HUDLayer::hudForLevelPack(pack);

@@ -15,7 +15,7 @@ SnowAnimationRef SnowAnimation::create()
 
 bool SnowAnimation::snowsOnBackground(const std::string& backgroundName)
 {
-    return backgroundName.find("xmas") != std::string::npos;
+    return SnowEffect::fallsOnBackground(backgroundName);
 }
 
 void SnowAnimation::install()

@@ -20,4 +20,9 @@ engine::NodeRef SnowEffect::make()
     return m ? m() : nullptr;
 }
 
+bool SnowEffect::fallsOnBackground(const std::string& backgroundName)
+{
+    return backgroundName.find("xmas") != std::string::npos;
+}
+
 } // namespace play

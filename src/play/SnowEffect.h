@@ -5,6 +5,7 @@
 #include "engine/Node.h"
 
 #include <functional>
+#include <string>
 
 namespace play {
 
@@ -14,6 +15,8 @@ public:
     using Maker = std::function<engine::NodeRef()>;
     static void setMaker(Maker maker);
     static engine::NodeRef make();
+    // Whether a background of that name gets snow: the Christmas packs' names say "xmas".
+    static bool fallsOnBackground(const std::string& backgroundName);
 };
 
 } // namespace play

@@ -3,6 +3,8 @@
 // tables; the tablet profile; recording analytics and audio.
 #pragma once
 
+#include "fakes/DeviceProfileSetup.h"
+
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -84,16 +86,7 @@ protected:
     }
 
     // The device, its window and its content scale, as the host sets them.
-    void useProfile(const std::string& name)
-    {
-        auto profile = platform::DeviceProfile::named(name);
-        ASSERT_TRUE(profile) << name;
-        platform::DeviceProfile::setCurrent(*profile);
-        engine::Director::shared().setWinSize(profile->screenSize());
-        engine::Director::shared().setContentScaleFactor(profile->contentScale());
-        engine::Director::shared().getTouchDispatcher().setViewHeight(profile->screenSize().height);
-        engine::FileUtils::shared().setContentScale(profile->contentScale());
-    }
+    void useProfile(const std::string& name) { ASSERT_TRUE(fakes::useDeviceProfile(name)) << name; }
 
     void frames(int n)
     {

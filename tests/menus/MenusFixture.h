@@ -3,6 +3,8 @@
 // through the touch dispatcher and time through the director's frame step.
 #pragma once
 
+#include "fakes/DeviceProfileSetup.h"
+
 #include "MenuRecordingAudio.h"
 #include "MenuRecordingUrlOpener.h"
 #include "engine/Director.h"
@@ -116,16 +118,7 @@ protected:
         std::filesystem::remove_all(root);
     }
 
-    void useProfile(const std::string& name)
-    {
-        auto profile = platform::DeviceProfile::named(name);
-        ASSERT_TRUE(profile) << name;
-        platform::DeviceProfile::setCurrent(*profile);
-        engine::Director::shared().setWinSize(profile->screenSize());
-        engine::Director::shared().setContentScaleFactor(profile->contentScale());
-        engine::Director::shared().getTouchDispatcher().setViewHeight(profile->screenSize().height);
-        engine::FileUtils::shared().setContentScale(profile->contentScale());
-    }
+    void useProfile(const std::string& name) { ASSERT_TRUE(fakes::useDeviceProfile(name)) << name; }
 
     engine::Size win() const { return engine::Director::shared().getWinSize(); }
 

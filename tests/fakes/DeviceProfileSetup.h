@@ -1,0 +1,28 @@
+// Makes a test run as the host would on a device profile: the profile, the
+// window and its content scale.
+#pragma once
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/TouchDispatcher.h"
+#include "platform/DeviceProfile.h"
+
+#include <string>
+
+namespace fakes {
+
+// False when there is no profile of that name.
+inline bool useDeviceProfile(const std::string& name)
+{
+    auto profile = platform::DeviceProfile::named(name);
+    if (!profile) return false;
+    platform::DeviceProfile::setCurrent(*profile);
+    auto& director = engine::Director::shared();
+    director.setWinSize(profile->screenSize());
+    director.setContentScaleFactor(profile->contentScale());
+    director.getTouchDispatcher().setViewHeight(profile->screenSize().height);
+    engine::FileUtils::shared().setContentScale(profile->contentScale());
+    return true;
+}
+
+} // namespace fakes
