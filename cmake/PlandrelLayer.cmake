@@ -1,17 +1,19 @@
-# One static library per layer, from every .cpp under src/<layer>/.
-# plandrel_layer(NAME layer [DEPS libs...] [PKG pkg-config-modules...] [EXCLUDE subfolders...])
+# One static library per layer, its sources named room by room: each room
+# (a folder under src/<layer>/) has a CMakeLists.txt that adds its files with
+# target_sources(plandrel_<layer> ...). A layer with no rooms yet is an
+# interface library, so the layers above can already link it.
+# plandrel_layer(NAME layer [ROOMS folders...] [DEPS libs...] [PKG pkg-config-modules...])
 function(plandrel_layer)
-  cmake_parse_arguments(L "" "NAME" "DEPS;PKG;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  foreach(_dir ${L_EXCLUDE})
-    list(FILTER _srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/")
-  endforeach()
+  cmake_parse_arguments(L "" "NAME" "ROOMS;DEPS;PKG" ${ARGN})
   set(_target plandrel_${L_NAME})
-  if(_srcs)
-    add_library(${_target} STATIC ${_srcs})
+  if(L_ROOMS)
+    add_library(${_target} STATIC)
     target_include_directories(${_target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_compile_options(${_target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
     set(_vis PUBLIC)
+    foreach(_room ${L_ROOMS})
+      add_subdirectory(${_room})
+    endforeach()
   else()
     add_library(${_target} INTERFACE)
     target_include_directories(${_target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -34,7 +36,8 @@ function(plandrel_test)
   cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests
+    ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${T_NAME} PRIVATE
     PLANDREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     PLANDREL_BUNDLE_DIR="${PLANDREL_BUNDLE_DIR}"

@@ -1,12 +1,12 @@
 // Process entry: parse the command line and hand over to the host.
 #include "app/StartupWiring.h"
-#include "engine/FileUtils.h"
-#include "frame/AppDelegate.h"
-#include "platform/Application.h"
-#include "platform/CommandLine.h"
-#include "platform/DeviceProfile.h"
-#include "platform/Files.h"
-#include "platform/LocalUrlChannel.h"
+#include "engine/base/FileUtils.h"
+#include "frame/startup/AppDelegate.h"
+#include "platform/host/Application.h"
+#include "platform/host/CommandLine.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/data/Files.h"
+#include "platform/net/LocalUrlChannel.h"
 
 #include <filesystem>
 #include <iostream>

@@ -1,10 +1,10 @@
 // The logic side of one frame: scheduler, actions and the scene walk, with no GL.
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
-#include "engine/LayerColor.h"
-#include "engine/NullRenderer.h"
-#include "engine/Scene.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/nodes/Scene.h"
 
 #include <benchmark/benchmark.h>
 

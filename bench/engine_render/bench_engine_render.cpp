@@ -1,12 +1,12 @@
 // One frame of a busy scene through the GL renderer offscreen at 1024x768:
 // 2,000 turning sprites over four 48-pixel textures and 100 labels, with and
 // without reading the frame back.
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
-#include "engine/HeadlessView.h"
-#include "engine/LabelBMFont.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/render/HeadlessView.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 
 #include <benchmark/benchmark.h>
 

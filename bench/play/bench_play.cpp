@@ -1,15 +1,15 @@
 // The cost of a Pro level with three groups on a shipped layout: one frame of
 // play (touch-driven turn, update, per-draw orientation maths) with the null
 // renderer, and one frame drawn offscreen at 1024x768.
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/HeadlessView.h"
-#include "engine/NullRenderer.h"
-#include "engine/Scene.h"
-#include "engine/TouchDispatcher.h"
-#include "play/GameLevel.h"
-#include "play/PlayRandom.h"
-#include "play/PlaySettings.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/HeadlessView.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/input/TouchDispatcher.h"
+#include "play/puzzle/GameLevel.h"
+#include "play/puzzle/PlayRandom.h"
+#include "play/puzzle/PlaySettings.h"
 
 #include <benchmark/benchmark.h>
 

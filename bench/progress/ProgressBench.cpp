@@ -1,10 +1,10 @@
 // Cost of writing and reading a finished game: every level of a large
 // catalogue completed in all three modes, 64 custom levels; optionally with
 // unfinished play saved in every slot (the largest file the game can make).
-#include "progress/GameData.h"
-#include "progress/GameStateFile.h"
+#include "progress/catalogue/GameData.h"
+#include "progress/state/GameStateFile.h"
 
-#include "platform/Files.h"
+#include "platform/data/Files.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // A fresh shared director for each test, with the tablet window and fixed steps.
 #pragma once
 
-#include "engine/Director.h"
+#include "engine/base/Director.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // window and its content scale.
 #pragma once
 
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/TouchDispatcher.h"
-#include "platform/DeviceProfile.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/input/TouchDispatcher.h"
+#include "platform/host/DeviceProfile.h"
 
 #include <string>
 

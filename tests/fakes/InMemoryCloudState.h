@@ -2,8 +2,8 @@
 // kept in plain values, with a log of what the sync did to them.
 #pragma once
 
-#include "progress/AchievementNames.h"
-#include "progress/CloudLocalState.h"
+#include "progress/catalogue/AchievementNames.h"
+#include "progress/cloud/CloudLocalState.h"
 
 #include <map>
 #include <optional>

@@ -2,7 +2,7 @@
 // a test press a button of the frontmost one.
 #pragma once
 
-#include "platform/AlertPresenter.h"
+#include "platform/ui/AlertPresenter.h"
 
 #include <algorithm>
 #include <string>

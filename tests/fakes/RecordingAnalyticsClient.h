@@ -2,7 +2,7 @@
 #pragma once
 
 #include "fakes/CallLog.h"
-#include "platform/AnalyticsClient.h"
+#include "platform/services/AnalyticsClient.h"
 
 #include <optional>
 #include <string>

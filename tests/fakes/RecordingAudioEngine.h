@@ -2,7 +2,7 @@
 #pragma once
 
 #include "fakes/CallLog.h"
-#include "platform/AudioEngine.h"
+#include "platform/media/AudioEngine.h"
 
 #include <memory>
 #include <string>

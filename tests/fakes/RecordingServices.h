@@ -3,9 +3,9 @@
 #pragma once
 
 #include "fakes/CallLog.h"
-#include "platform/CrossPromotionService.h"
-#include "platform/InterstitialAdService.h"
-#include "platform/SocialNetworkClient.h"
+#include "platform/services/CrossPromotionService.h"
+#include "platform/services/InterstitialAdService.h"
+#include "platform/services/SocialNetworkClient.h"
 
 #include <map>
 #include <memory>

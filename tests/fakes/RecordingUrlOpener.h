@@ -1,7 +1,7 @@
 // Test double of the desktop link opener: keeps the links instead of opening them.
 #pragma once
 
-#include "platform/UrlOpener.h"
+#include "platform/net/UrlOpener.h"
 
 #include <string>
 #include <vector>

@@ -5,12 +5,12 @@
 
 #include "FrameFixture.h"
 #include "fakes/RecordingServices.h"
-#include "frame/AppDelegate.h"
-#include "frame/AppDelegateHooks.h"
-#include "frame/TargetScene.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Settings.h"
-#include "platform/UserDefaults.h"
+#include "frame/startup/AppDelegate.h"
+#include "frame/startup/AppDelegateHooks.h"
+#include "frame/router/TargetScene.h"
+#include "platform/host/NotificationCenter.h"
+#include "platform/data/Settings.h"
+#include "platform/data/UserDefaults.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // An audio engine for the menu tests: remembers every effect and track started.
 #pragma once
 
-#include "platform/AudioEngine.h"
+#include "platform/media/AudioEngine.h"
 
 #include <memory>
 #include <string>

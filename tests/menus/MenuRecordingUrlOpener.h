@@ -1,7 +1,7 @@
 // Keeps the links the game hands to the desktop instead of opening them.
 #pragma once
 
-#include "platform/UrlOpener.h"
+#include "platform/net/UrlOpener.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // script also knows, and a builder of hand-made binary lists.
 #pragma once
 
-#include "platform/PlistValue.h"
+#include "platform/data/PlistValue.h"
 
 #include <cstdint>
 #include <ctime>

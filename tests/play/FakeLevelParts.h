@@ -1,8 +1,8 @@
 // Recording stand-ins for a group and the turn marker, for the level's rules.
 #pragma once
 
-#include "play/LevelGroup.h"
-#include "play/TurnMarkerControl.h"
+#include "play/puzzle/LevelGroup.h"
+#include "play/puzzle/TurnMarkerControl.h"
 
 #include <vector>
 

@@ -8,10 +8,10 @@
 
 #include "fakes/RecordingAnalyticsClient.h"
 #include "fakes/RecordingAudioEngine.h"
-#include "platform/LocalStore.h"
-#include "play/Game.h"
-#include "progress/Store.h"
-#include "progress/GameState.h"
+#include "platform/services/LocalStore.h"
+#include "play/game/Game.h"
+#include "progress/services/Store.h"
+#include "progress/state/GameState.h"
 
 #include <filesystem>
 #include <memory>

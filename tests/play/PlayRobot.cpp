@@ -1,7 +1,7 @@
 #include "PlayRobot.h"
 
-#include "engine/Director.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/base/Director.h"
+#include "engine/input/TouchDispatcher.h"
 
 #include <algorithm>
 #include <cmath>

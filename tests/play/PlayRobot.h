@@ -6,7 +6,7 @@
 #pragma once
 
 #include "PlayTestWorld.h"
-#include "play/GameLevel.h"
+#include "play/puzzle/GameLevel.h"
 
 #include <functional>
 

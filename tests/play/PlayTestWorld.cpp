@@ -1,10 +1,10 @@
 #include "PlayTestWorld.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/TextureCache.h"
-#include "play/PlayDevice.h"
-#include "play/PlayRandom.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "play/puzzle/PlayDevice.h"
+#include "play/puzzle/PlayRandom.h"
 
 #include <cmath>
 #include <filesystem>

@@ -3,10 +3,10 @@
 // and a drawn level picture from a temporary folder.
 #pragma once
 
-#include "engine/Director.h"
-#include "engine/NullRenderer.h"
-#include "engine/Scene.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/base/Director.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/input/TouchDispatcher.h"
 
 #include <memory>
 #include <string>

@@ -2,9 +2,9 @@
 // for bit; crafting archives with chosen keys.
 #pragma once
 
-#include "progress/GameState.h"
+#include "progress/state/GameState.h"
 
-#include "platform/KeyedArchiver.h"
+#include "platform/data/KeyedArchiver.h"
 
 #include <gtest/gtest.h>
 

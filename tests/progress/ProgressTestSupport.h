@@ -2,11 +2,11 @@
 // temporary documents folder, and the live state reset between tests.
 #pragma once
 
-#include "progress/GameData.h"
-#include "progress/GameStateFile.h"
-#include "progress/ProgressServices.h"
+#include "progress/catalogue/GameData.h"
+#include "progress/state/GameStateFile.h"
+#include "progress/services/ProgressServices.h"
 
-#include "platform/Files.h"
+#include "platform/data/Files.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // OpenAL Soft's default device writing what it mixes to a WAVE file, which
 // must hold an audible signal. One process per sound (the library reads its
 // configuration once).
-#include "platform/AudioEngine.h"
-#include "platform/OpenALAudioEngine.h"
+#include "platform/media/AudioEngine.h"
+#include "platform/media/OpenALAudioEngine.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

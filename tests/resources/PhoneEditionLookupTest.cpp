@@ -1,11 +1,11 @@
 // The shipped bundle as the engine sees it on each device: a phone finds its
 // own sheets and fonts in the phone folder, and they show at half the
 // tablet's size in points at both screen densities.
-#include "engine/BMFont.h"
-#include "engine/FileUtils.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
-#include "platform/DeviceProfile.h"
+#include "engine/nodes/BMFont.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "platform/host/DeviceProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Easings: wrap a timed action and bend its time curve.
 #pragma once
 
-#include "engine/Action.h"
+#include "engine/actions/Action.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/ActionInstant.h"
+#include "engine/actions/ActionInstant.h"
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 

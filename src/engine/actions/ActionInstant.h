@@ -1,8 +1,8 @@
 // Actions done in one step: calls, showing and hiding, placing, removing.
 #pragma once
 
-#include "engine/Action.h"
-#include "engine/Math.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Math.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInterval.h"
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 #include <algorithm>
 #include <cmath>

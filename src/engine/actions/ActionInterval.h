@@ -2,8 +2,8 @@
 // tweens, and the compound ones (sequence, spawn, repeat, repeat for ever).
 #pragma once
 
-#include "engine/Action.h"
-#include "engine/Math.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Math.h"
 
 #include <functional>
 #include <initializer_list>

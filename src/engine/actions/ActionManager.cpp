@@ -1,7 +1,7 @@
-#include "engine/ActionManager.h"
+#include "engine/actions/ActionManager.h"
 
-#include "engine/Action.h"
-#include "engine/Node.h"
+#include "engine/actions/Action.h"
+#include "engine/nodes/Node.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "engine/Animate.h"
+#include "engine/actions/Animate.h"
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 #include <algorithm>
 

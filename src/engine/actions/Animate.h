@@ -2,8 +2,8 @@
 // k x delay to (k + 1) x delay. Other nodes are left alone.
 #pragma once
 
-#include "engine/ActionInterval.h"
-#include "engine/Animation.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/Animation.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/Animation.h"
+#include "engine/actions/Animation.h"
 
-#include "engine/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // A run of sprite frames shown one after another, each for the same delay.
 #pragma once
 
-#include "engine/SpriteFrame.h"
+#include "engine/render/SpriteFrame.h"
 
 #include <memory>
 #include <string>

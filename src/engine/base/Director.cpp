@@ -1,11 +1,11 @@
-#include "engine/Director.h"
+#include "engine/base/Director.h"
 
-#include "engine/ActionManager.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Scheduler.h"
-#include "engine/TouchDispatcher.h"
-#include "engine/TransitionFade.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/render/Renderer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/base/Scheduler.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/TransitionFade.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // action manager, the touch dispatcher and the camera.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 #include <chrono>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "engine/EngineLog.h"
+#include "engine/base/EngineLog.h"
 
 #include <cstdio>
 #include <mutex>

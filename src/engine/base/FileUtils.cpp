@@ -1,4 +1,4 @@
-#include "engine/FileUtils.h"
+#include "engine/base/FileUtils.h"
 
 #include <fstream>
 #include <iterator>

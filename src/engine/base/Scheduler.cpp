@@ -1,6 +1,6 @@
-#include "engine/Scheduler.h"
+#include "engine/base/Scheduler.h"
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 #include <algorithm>
 

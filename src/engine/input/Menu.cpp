@@ -1,6 +1,6 @@
-#include "engine/Menu.h"
+#include "engine/input/Menu.h"
 
-#include "engine/Director.h"
+#include "engine/base/Director.h"
 
 namespace engine {
 

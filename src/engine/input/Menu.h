@@ -2,8 +2,8 @@
 // selected while pressed and activated when released over it.
 #pragma once
 
-#include "engine/Layer.h"
-#include "engine/MenuItem.h"
+#include "engine/nodes/Layer.h"
+#include "engine/input/MenuItem.h"
 
 #include <initializer_list>
 #include <vector>

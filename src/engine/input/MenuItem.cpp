@@ -1,4 +1,4 @@
-#include "engine/MenuItem.h"
+#include "engine/input/MenuItem.h"
 
 #include <nlohmann/json.hpp>
 

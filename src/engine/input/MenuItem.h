@@ -2,7 +2,7 @@
 // the finger is lifted over it, and told where in itself that happened.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 #include <functional>
 #include <memory>

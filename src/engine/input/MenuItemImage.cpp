@@ -1,6 +1,6 @@
-#include "engine/MenuItemImage.h"
+#include "engine/input/MenuItemImage.h"
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // from files or from loaded sprite frames.
 #pragma once
 
-#include "engine/MenuItemSprite.h"
+#include "engine/input/MenuItemSprite.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/MenuItemSprite.h"
+#include "engine/input/MenuItemSprite.h"
 
 namespace engine {
 

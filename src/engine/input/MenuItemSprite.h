@@ -1,7 +1,7 @@
 // A menu item drawn by other nodes: one for normal, one while pressed, one when disabled.
 #pragma once
 
-#include "engine/MenuItem.h"
+#include "engine/input/MenuItem.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/MenuItemToggle.h"
+#include "engine/input/MenuItemToggle.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // A menu item that steps through its sub-items, one showing at a time, on every activation.
 #pragma once
 
-#include "engine/MenuItem.h"
+#include "engine/input/MenuItem.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // One finger on the view: where it is, where it was last, where it began.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 #include <memory>
 #include <vector>

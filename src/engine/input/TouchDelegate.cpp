@@ -1,7 +1,7 @@
-#include "engine/TouchDelegate.h"
+#include "engine/input/TouchDelegate.h"
 
-#include "engine/Director.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/base/Director.h"
+#include "engine/input/TouchDispatcher.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // and claims it on began; a standard handler sees sets of touches.
 #pragma once
 
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/TouchDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 
-#include "engine/TouchDelegate.h"
+#include "engine/input/TouchDelegate.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // most recently registered first at equal priority), then standard ones.
 #pragma once
 
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
 
 #include <map>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/BMFont.h"
+#include "engine/nodes/BMFont.h"
 
 #include <algorithm>
 #include <mutex>

@@ -3,8 +3,8 @@
 // once per file name and shared by every label that uses them.
 #pragma once
 
-#include "engine/BMFontConfiguration.h"
-#include "engine/TextureCache.h"
+#include "engine/nodes/BMFontConfiguration.h"
+#include "engine/render/TextureCache.h"
 
 #include <memory>
 #include <string>

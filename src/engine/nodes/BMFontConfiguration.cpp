@@ -1,4 +1,4 @@
-#include "engine/BMFontConfiguration.h"
+#include "engine/nodes/BMFontConfiguration.h"
 
 #include <cerrno>
 #include <cmath>

@@ -3,8 +3,8 @@
 // key=value pairs. All numbers are pixels of the font's page textures.
 #pragma once
 
-#include "engine/Math.h"
-#include "engine/Result.h"
+#include "engine/base/Math.h"
+#include "engine/base/Result.h"
 
 #include <cstdint>
 #include <map>

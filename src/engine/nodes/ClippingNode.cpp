@@ -1,7 +1,7 @@
-#include "engine/ClippingNode.h"
+#include "engine/nodes/ClippingNode.h"
 
-#include "engine/Director.h"
-#include "engine/Renderer.h"
+#include "engine/base/Director.h"
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // clip to that box.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/LabelBMFont.h"
+#include "engine/nodes/LabelBMFont.h"
 
-#include "engine/EngineLog.h"
+#include "engine/base/EngineLog.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 // Colour and opacity tint the glyphs.
 #pragma once
 
-#include "engine/BMFont.h"
-#include "engine/Node.h"
-#include "engine/Renderer.h"
+#include "engine/nodes/BMFont.h"
+#include "engine/nodes/Node.h"
+#include "engine/render/Renderer.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 
-#include "engine/Director.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/base/Director.h"
+#include "engine/input/TouchDispatcher.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 // A window-sized node that can take touches, as a standard or a targeted handler.
 #pragma once
 
-#include "engine/Node.h"
-#include "engine/TouchDelegate.h"
+#include "engine/nodes/Node.h"
+#include "engine/input/TouchDelegate.h"
 
 namespace engine {
 

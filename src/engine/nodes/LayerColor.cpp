@@ -1,4 +1,4 @@
-#include "engine/LayerColor.h"
+#include "engine/nodes/LayerColor.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // A layer filled with one flat colour (backgrounds, the black of a fade).
 #pragma once
 
-#include "engine/Layer.h"
-#include "engine/Renderer.h"
+#include "engine/nodes/Layer.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
-#include "engine/ActionManager.h"
-#include "engine/Director.h"
-#include "engine/Renderer.h"
-#include "engine/Scheduler.h"
-#include "engine/Touch.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/base/Scheduler.h"
+#include "engine/input/Touch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // and running actions. Every visible thing on screen is a Node or derives from it.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,4 +1,4 @@
-#include "engine/QuadSprite.h"
+#include "engine/nodes/QuadSprite.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 // picture (the puzzle's pieces).
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/RenderTexture.h"
+#include "engine/nodes/RenderTexture.h"
 
-#include "engine/FileUtils.h"
-#include "engine/GLHeaders.h"
-#include "engine/GLRenderer.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/GLHeaders.h"
+#include "engine/render/GLRenderer.h"
 
 #include <cmath>
 

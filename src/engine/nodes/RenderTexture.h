@@ -5,9 +5,9 @@
 // clear colour.
 #pragma once
 
-#include "engine/FrameBuffer.h"
-#include "engine/Image.h"
-#include "engine/Sprite.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/Image.h"
+#include "engine/nodes/Sprite.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
-#include "engine/Director.h"
+#include "engine/base/Director.h"
 
 namespace engine {
 

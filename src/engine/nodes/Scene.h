@@ -1,7 +1,7 @@
 // The root of what the director shows; as big as the window.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 

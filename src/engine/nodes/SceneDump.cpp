@@ -1,6 +1,6 @@
-#include "engine/SceneDump.h"
+#include "engine/nodes/SceneDump.h"
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
-#include "engine/EngineLog.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/base/EngineLog.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 
 #include <utility>
 

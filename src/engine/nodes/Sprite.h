@@ -3,9 +3,9 @@
 // the vertex colours; the blend function defaults to premultiplied alpha.
 #pragma once
 
-#include "engine/Node.h"
-#include "engine/Renderer.h"
-#include "engine/SpriteFrame.h"
+#include "engine/nodes/Node.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "engine/TransitionFade.h"
+#include "engine/nodes/TransitionFade.h"
 
-#include "engine/LayerColor.h"
+#include "engine/nodes/LayerColor.h"
 
 #include <algorithm>
 #include <cmath>

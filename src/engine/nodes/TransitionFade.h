@@ -2,7 +2,7 @@
 // to black over the first half, the incoming one in from black over the second.
 #pragma once
 
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "engine/FrameBuffer.h"
+#include "engine/render/FrameBuffer.h"
 
-#include "engine/GLHeaders.h"
-#include "engine/GLRenderer.h"
+#include "engine/render/GLHeaders.h"
+#include "engine/render/GLRenderer.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // headless runs and the storage of render textures.
 #pragma once
 
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 
 #include <memory>
 

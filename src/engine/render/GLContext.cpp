@@ -1,6 +1,6 @@
-#include "engine/GLContext.h"
+#include "engine/render/GLContext.h"
 
-#include "engine/GLHeaders.h"
+#include "engine/render/GLHeaders.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

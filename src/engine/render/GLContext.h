@@ -4,7 +4,7 @@
 // group, so textures made on one are visible on the other.
 #pragma once
 
-#include "engine/Result.h"
+#include "engine/base/Result.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "engine/GLRenderer.h"
+#include "engine/render/GLRenderer.h"
 
-#include "engine/GLHeaders.h"
-#include "engine/Texture.h"
+#include "engine/render/GLHeaders.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -6,8 +6,8 @@
 // (0 = the window's back buffer) inside the viewport the host gives.
 #pragma once
 
-#include "engine/Image.h"
-#include "engine/Renderer.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/HeadlessView.h"
+#include "engine/render/HeadlessView.h"
 
 namespace engine {
 

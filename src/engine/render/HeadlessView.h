@@ -3,10 +3,10 @@
 // their screenshots here; render tests read the pixels back.
 #pragma once
 
-#include "engine/FrameBuffer.h"
-#include "engine/GLContext.h"
-#include "engine/GLRenderer.h"
-#include "engine/Result.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/base/Result.h"
 
 #include <memory>
 #include <string>

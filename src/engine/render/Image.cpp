@@ -1,4 +1,4 @@
-#include "engine/Image.h"
+#include "engine/render/Image.h"
 
 #include <png.h>
 #include <jpeglib.h>

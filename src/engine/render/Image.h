@@ -2,8 +2,8 @@
 // writes PNG; the CPU side of every texture and every screenshot.
 #pragma once
 
-#include "engine/Math.h"
-#include "engine/Result.h"
+#include "engine/base/Math.h"
+#include "engine/base/Result.h"
 
 #include <cstddef>
 #include <cstdint>

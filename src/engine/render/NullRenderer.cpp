@@ -1,4 +1,4 @@
-#include "engine/NullRenderer.h"
+#include "engine/render/NullRenderer.h"
 
 namespace engine {
 

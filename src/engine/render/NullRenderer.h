@@ -1,7 +1,7 @@
 // A renderer that draws nothing and remembers what it was asked to draw, for logic tests.
 #pragma once
 
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // offscreen); the null renderer draws nothing so logic tests need no GL.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // a quarter in the sheet and trimmed of transparent borders.
 #pragma once
 
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "engine/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 
-#include "engine/SpriteSheet.h"
+#include "engine/render/SpriteSheet.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 // removes the frames it brought.
 #pragma once
 
-#include "engine/SpriteFrame.h"
-#include "engine/TextureCache.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/TextureCache.h"
 
 #include <map>
 #include <set>

@@ -1,4 +1,4 @@
-#include "engine/SpriteSheet.h"
+#include "engine/render/SpriteSheet.h"
 
 #include <plist/plist.h>
 

@@ -4,8 +4,8 @@
 // "format" 2, "textureFileName" and "size". Anything else is an error.
 #pragma once
 
-#include "engine/Math.h"
-#include "engine/Result.h"
+#include "engine/base/Math.h"
+#include "engine/base/Result.h"
 
 #include <cstdint>
 #include <string>

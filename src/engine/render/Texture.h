@@ -4,8 +4,8 @@
 // pixels after the upload so they can be read and changed.
 #pragma once
 
-#include "engine/Image.h"
-#include "engine/Math.h"
+#include "engine/render/Image.h"
+#include "engine/base/Math.h"
 
 #include <cstdint>
 #include <memory>

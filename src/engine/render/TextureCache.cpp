@@ -1,9 +1,9 @@
-#include "engine/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
-#include "engine/BMFont.h"
-#include "engine/Director.h"
-#include "engine/EngineLog.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/nodes/BMFont.h"
+#include "engine/base/Director.h"
+#include "engine/base/EngineLog.h"
+#include "engine/render/SpriteFrameCache.h"
 
 #include <algorithm>
 #include <cctype>

@@ -6,8 +6,8 @@
 // only drops its own reference.
 #pragma once
 
-#include "engine/FileUtils.h"
-#include "engine/Texture.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/Texture.h"
 
 #include <condition_variable>
 #include <deque>

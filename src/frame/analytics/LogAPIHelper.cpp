@@ -1,6 +1,6 @@
-#include "frame/LogAPIHelper.h"
+#include "frame/analytics/LogAPIHelper.h"
 
-#include "frame/AnalyticsEvents.h"
+#include "frame/analytics/AnalyticsEvents.h"
 
 #include <cstdio>
 

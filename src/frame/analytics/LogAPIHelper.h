@@ -2,7 +2,7 @@
 // parameters, sent to the analytics client.
 #pragma once
 
-#include "platform/AnalyticsClient.h"
+#include "platform/services/AnalyticsClient.h"
 
 #include <string>
 

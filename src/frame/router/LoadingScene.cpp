@@ -1,13 +1,13 @@
-#include "frame/LoadingScene.h"
+#include "frame/router/LoadingScene.h"
 
-#include "engine/Director.h"
-#include "frame/Background.h"
-#include "frame/BitmapLabelHelper.h"
-#include "frame/LocalizationHelper.h"
-#include "frame/PDHelper.h"
-#include "frame/TargetScene.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
+#include "engine/base/Director.h"
+#include "frame/ui/Background.h"
+#include "frame/text/BitmapLabelHelper.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/ui/PDHelper.h"
+#include "frame/router/TargetScene.h"
+#include "platform/host/Log.h"
+#include "platform/host/NotificationCenter.h"
 
 #include <map>
 #include <nlohmann/json.hpp>

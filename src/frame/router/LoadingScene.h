@@ -5,7 +5,7 @@
 // per target number at start-up, so this layer includes none of them.
 #pragma once
 
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
 #include <functional>
 #include <memory>

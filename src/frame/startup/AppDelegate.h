@@ -3,10 +3,10 @@
 // handed to the game, and posts level links to the social network.
 #pragma once
 
-#include "frame/RootViewController.h"
-#include "platform/ApplicationDelegate.h"
-#include "platform/Secret.h"
-#include "platform/SocialNetworkClient.h"
+#include "frame/startup/RootViewController.h"
+#include "platform/host/ApplicationDelegate.h"
+#include "platform/data/Secret.h"
+#include "platform/services/SocialNetworkClient.h"
 
 #include <functional>
 #include <memory>

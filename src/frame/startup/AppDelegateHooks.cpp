@@ -1,4 +1,4 @@
-#include "frame/AppDelegateHooks.h"
+#include "frame/startup/AppDelegateHooks.h"
 
 AppDelegateHooks& AppDelegateHooks::shared()
 {

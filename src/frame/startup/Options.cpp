@@ -1,10 +1,10 @@
-#include "frame/Options.h"
+#include "frame/startup/Options.h"
 
-#include "frame/AnalyticsEvents.h"
-#include "frame/LoadingScene.h"
-#include "frame/LogAPIHelper.h"
-#include "frame/TargetScene.h"
-#include "platform/AudioEngine.h"
+#include "frame/analytics/AnalyticsEvents.h"
+#include "frame/router/LoadingScene.h"
+#include "frame/analytics/LogAPIHelper.h"
+#include "frame/router/TargetScene.h"
+#include "platform/media/AudioEngine.h"
 
 namespace {
 

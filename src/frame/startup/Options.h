@@ -3,7 +3,7 @@
 // which this layer reaches only through the settings access start-up installs.
 #pragma once
 
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
 #include <memory>
 

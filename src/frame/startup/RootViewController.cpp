@@ -1,6 +1,6 @@
-#include "frame/RootViewController.h"
+#include "frame/startup/RootViewController.h"
 
-#include "platform/NotificationCenter.h"
+#include "platform/host/NotificationCenter.h"
 
 RootViewController::RootViewController()
 {

@@ -2,7 +2,7 @@
 // none while an alert that asked for it is on screen.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 class RootViewController final {
 public:

@@ -1,6 +1,6 @@
-#include "frame/BitmapLabelHelper.h"
+#include "frame/text/BitmapLabelHelper.h"
 
-#include "frame/PDHelper.h"
+#include "frame/ui/DeviceKind.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr const char* kSmallWhiteFont = "myriadpro_white_15pts.fnt";
 std::string BitmapLabelHelper::fontForCurrentDevice(const std::string& fntFile)
 {
     // An older phone's screen is half the size; the 30-point font would be huge.
-    if (fntFile == kLargeWhiteFont && !PDHelper::currentDeviceIsiPad() && !PDHelper::isRetinaDisplay())
+    if (fntFile == kLargeWhiteFont && !DeviceKind::isTablet() && !DeviceKind::isRetina())
         return kSmallWhiteFont;
     return fntFile;
 }

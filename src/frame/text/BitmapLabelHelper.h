@@ -2,8 +2,8 @@
 // small screens, and fitting to a width or a box (shrinking only).
 #pragma once
 
-#include "engine/LabelBMFont.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/Sprite.h"
 
 #include <string>
 #include <vector>

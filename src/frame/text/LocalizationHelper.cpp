@@ -1,9 +1,9 @@
-#include "frame/LocalizationHelper.h"
+#include "frame/text/LocalizationHelper.h"
 
-#include "frame/AnalyticsEvents.h"
-#include "frame/LogAPIHelper.h"
-#include "platform/Log.h"
-#include "platform/StringsTable.h"
+#include "frame/analytics/AnalyticsEvents.h"
+#include "frame/analytics/LogAPIHelper.h"
+#include "platform/host/Log.h"
+#include "platform/data/StringsTable.h"
 
 #include <filesystem>
 #include <map>

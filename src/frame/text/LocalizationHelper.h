@@ -2,7 +2,7 @@
 // bundle's language folders so the language can change while the game runs.
 #pragma once
 
-#include "frame/LocalizedFormat.h"
+#include "frame/text/LocalizedFormat.h"
 
 #include <functional>
 #include <string>

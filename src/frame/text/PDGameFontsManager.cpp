@@ -1,6 +1,6 @@
-#include "frame/PDGameFontsManager.h"
+#include "frame/text/PDGameFontsManager.h"
 
-#include "frame/LocalizationHelper.h"
+#include "frame/text/LocalizationHelper.h"
 
 #include <map>
 

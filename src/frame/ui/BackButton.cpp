@@ -1,4 +1,4 @@
-#include "frame/BackButton.h"
+#include "frame/ui/BackButton.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // localised "back" text on it, pressed look brightened.
 #pragma once
 
-#include "frame/BitmapLabelHelper.h"
-#include "frame/LocalizationHelper.h"
-#include "frame/MenuButton.h"
-#include "frame/PDHelper.h"
-#include "platform/Log.h"
+#include "frame/text/BitmapLabelHelper.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/ui/MenuButton.h"
+#include "frame/ui/PDHelper.h"
+#include "platform/host/Log.h"
 
 class BackButton;
 using BackButtonRef = std::shared_ptr<BackButton>;

@@ -1,8 +1,8 @@
-#include "frame/Background.h"
+#include "frame/ui/Background.h"
 
-#include "engine/TextureCache.h"
-#include "frame/PDHelper.h"
-#include "platform/Log.h"
+#include "engine/render/TextureCache.h"
+#include "frame/ui/PDHelper.h"
+#include "platform/host/Log.h"
 
 namespace {
 

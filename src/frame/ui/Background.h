@@ -3,9 +3,9 @@
 // once or in the background while the scene already runs.
 #pragma once
 
-#include "engine/Texture.h"
-#include "frame/BackgroundDelegate.h"
-#include "frame/PDUIElement.h"
+#include "engine/render/Texture.h"
+#include "frame/ui/BackgroundDelegate.h"
+#include "frame/ui/PDUIElement.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "frame/MenuButton.h"
+#include "frame/ui/MenuButton.h"
 
-#include "platform/AudioEngine.h"
-#include "platform/Log.h"
+#include "platform/media/AudioEngine.h"
+#include "platform/host/Log.h"
 
 MenuButtonRef MenuButton::create(engine::NodeRef normal, engine::NodeRef selected, Callback callback)
 {

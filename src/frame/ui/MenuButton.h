@@ -2,8 +2,8 @@
 // the click sound whenever it fires, and offers the brightened pressed look.
 #pragma once
 
-#include "engine/MenuItemImage.h"
-#include "engine/Sprite.h"
+#include "engine/input/MenuItemImage.h"
+#include "engine/nodes/Sprite.h"
 
 #include <cstdint>
 #include <memory>

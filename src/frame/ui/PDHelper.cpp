@@ -1,33 +1,26 @@
-#include "frame/PDHelper.h"
+#include "frame/ui/PDHelper.h"
 
-#include "engine/Director.h"
-#include "frame/PDUserInterfaceHelper.h"
-#include "platform/DeviceProfile.h"
-#include "platform/Uuid.h"
+#include "engine/base/Director.h"
+#include "frame/ui/DeviceKind.h"
+#include "frame/ui/PDUserInterfaceHelper.h"
+#include "platform/data/Uuid.h"
 
-#include <cfloat>
 #include <cmath>
 #include <vector>
 
 namespace {
 
-constexpr float kRetinaScale = 2.0f;
-constexpr double kTallPhoneHeight = 568.0;
 constexpr float kPhoneLayoutWidth = 480.0f;
 // Half of the 176 extra tablet pixels of a 568-point phone, in phone points.
 constexpr float kTallPhoneHalfExtraWidth = 44.0f;
 
 } // namespace
 
-bool PDHelper::currentDeviceIsiPad() { return platform::DeviceProfile::current().isTablet(); }
+bool PDHelper::currentDeviceIsiPad() { return DeviceKind::isTablet(); }
 
-bool PDHelper::isRetinaDisplay() { return engine::Director::shared().getContentScaleFactor() == kRetinaScale; }
+bool PDHelper::isRetinaDisplay() { return DeviceKind::isRetina(); }
 
-bool PDHelper::currentDeviceIsiPhone5()
-{
-    double height = platform::DeviceProfile::current().portraitBounds().height;
-    return std::fabs(height - kTallPhoneHeight) < DBL_EPSILON;
-}
+bool PDHelper::currentDeviceIsiPhone5() { return DeviceKind::isTallPhone(); }
 
 std::string PDHelper::convertImageFilenameForCurrentDevice(const std::string& name, bool forceHDSuffixForTextureAtlas)
 {
@@ -42,11 +35,11 @@ std::string PDHelper::convertImageFilenameForCurrentDevice(const std::string& na
     return parts[0] + "-hd." + parts[1];
 }
 
-float PDHelper::convertPixelsToPoints(float pixels) { return currentDeviceIsiPad() ? pixels : pixels / 2.0f; }
+float PDHelper::convertPixelsToPoints(float pixels) { return DeviceKind::pixelsToPoints(pixels); }
 
 engine::Vec2 PDHelper::convertPixelsCoordinatesToPointsCoordinates(engine::Vec2 pixels)
 {
-    return {convertPixelsToPoints(pixels.x), convertPixelsToPoints(pixels.y)};
+    return DeviceKind::pixelsToPoints(pixels);
 }
 
 float PDHelper::getWidthForiPhone(float x, std::optional<float> additionalShift)

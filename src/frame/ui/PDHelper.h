@@ -2,10 +2,10 @@
 // and alert helpers every screen uses. Static operations only.
 #pragma once
 
-#include "engine/Action.h"
-#include "engine/Math.h"
-#include "engine/Node.h"
-#include "platform/AlertView.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Math.h"
+#include "engine/nodes/Node.h"
+#include "platform/ui/AlertView.h"
 
 #include <functional>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "frame/PDInvisibleButton.h"
+#include "frame/ui/PDInvisibleButton.h"
 
-#include "engine/Director.h"
-#include "engine/TouchDispatcher.h"
-#include "frame/PDHelper.h"
-#include "platform/AudioEngine.h"
-#include "platform/Log.h"
+#include "engine/base/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "frame/ui/PDHelper.h"
+#include "platform/media/AudioEngine.h"
+#include "platform/host/Log.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,8 +3,8 @@
 // press of more than 1.5 s (deleting levels).
 #pragma once
 
-#include "engine/Sprite.h"
-#include "engine/TouchDelegate.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/input/TouchDelegate.h"
 
 #include <functional>
 #include <memory>

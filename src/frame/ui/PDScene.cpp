@@ -1,8 +1,8 @@
-#include "frame/PDScene.h"
+#include "frame/ui/PDScene.h"
 
-#include "engine/SpriteFrameCache.h"
-#include "frame/PDHelper.h"
-#include "platform/Log.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "frame/ui/PDHelper.h"
+#include "platform/host/Log.h"
 
 engine::SceneRef PDScene::scene() { return sceneWithLayer(std::make_shared<PDScene>()); }
 

@@ -2,8 +2,8 @@
 // needs and unloads them when the scene leaves the stage.
 #pragma once
 
-#include "engine/Layer.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "frame/PDUIElement.h"
+#include "frame/ui/PDUIElement.h"
 
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/Menu.h"
-#include "frame/PDHelper.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/input/Menu.h"
+#include "frame/ui/PDHelper.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // cascades to its children, since opacity does not pass to children by itself.
 #pragma once
 
-#include "engine/Sprite.h"
-#include "frame/Showable.h"
+#include "engine/nodes/Sprite.h"
+#include "frame/ui/Showable.h"
 
 #include <cstdint>
 #include <memory>

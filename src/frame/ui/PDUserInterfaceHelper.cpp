@@ -1,11 +1,11 @@
-#include "frame/PDUserInterfaceHelper.h"
+#include "frame/ui/PDUserInterfaceHelper.h"
 
-#include "engine/LabelBMFont.h"
-#include "frame/BitmapLabelHelper.h"
-#include "frame/PDHelper.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/PlistReader.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "frame/text/BitmapLabelHelper.h"
+#include "frame/ui/DeviceKind.h"
+#include "platform/data/Files.h"
+#include "platform/host/Log.h"
+#include "platform/data/PlistReader.h"
 
 namespace {
 
@@ -80,11 +80,11 @@ float PDUserInterfaceHelper::getMaximumWidthForLabel(int id) const
 void PDUserInterfaceHelper::applyTransformationsOnDisplayObject(engine::Node& node, int id) const
 {
     node.setAnchorPoint(getAnchorPointForObject(id));
-    node.setPosition(PDHelper::convertPixelsCoordinatesToPointsCoordinates(getScreenCoordinatesForObject(id)));
+    node.setPosition(DeviceKind::pixelsToPoints(getScreenCoordinatesForObject(id)));
     engine::Vec2 scale = getScaleForObject(id);
     node.setScaleX(scale.x);
     node.setScaleY(scale.y);
-    float width = PDHelper::convertPixelsToPoints(getMaximumWidthForLabel(id));
+    float width = DeviceKind::pixelsToPoints(getMaximumWidthForLabel(id));
     if (auto* label = dynamic_cast<engine::LabelBMFont*>(&node); label && width > 0)
         BitmapLabelHelper::resizeLabel(*label, width);
 }

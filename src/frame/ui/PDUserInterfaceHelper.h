@@ -3,9 +3,9 @@
 // to nodes. Positions and widths in the table are tablet pixels.
 #pragma once
 
-#include "engine/Math.h"
-#include "engine/Node.h"
-#include "platform/PlistValue.h"
+#include "engine/base/Math.h"
+#include "engine/nodes/Node.h"
+#include "platform/data/PlistValue.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "frame/UIElementSharp.h"
+#include "frame/ui/UIElementSharp.h"
 
 UIElementSharpRef UIElementSharp::create(const std::string& file)
 {

@@ -1,7 +1,7 @@
 // A fading UI element whose picture is drawn without smoothing.
 #pragma once
 
-#include "frame/PDUIElement.h"
+#include "frame/ui/PDUIElement.h"
 
 class UIElementSharp;
 using UIElementSharpRef = std::shared_ptr<UIElementSharp>;

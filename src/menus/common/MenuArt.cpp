@@ -1,10 +1,10 @@
-#include "menus/MenuArt.h"
+#include "menus/common/MenuArt.h"
 
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
-#include "frame/BitmapLabelHelper.h"
-#include "frame/PDHelper.h"
-#include "platform/Log.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "frame/text/BitmapLabelHelper.h"
+#include "frame/ui/PDHelper.h"
+#include "platform/host/Log.h"
 
 
 namespace {

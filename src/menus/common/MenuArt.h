@@ -3,9 +3,9 @@
 // with incomplete art still builds and answers touches.
 #pragma once
 
-#include "engine/LabelBMFont.h"
-#include "engine/Sprite.h"
-#include "frame/MenuButton.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/Sprite.h"
+#include "frame/ui/MenuButton.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "menus/MenuScenes.h"
+#include "menus/common/MenuScenes.h"
 
-#include "frame/LoadingScene.h"
-#include "frame/TargetScene.h"
-#include "menus/LevelSelection.h"
-#include "menus/PDLevelpackSelectionScene.h"
-#include "menus/PDMainMenuScene.h"
+#include "frame/router/LoadingScene.h"
+#include "frame/router/TargetScene.h"
+#include "menus/levels/LevelSelection.h"
+#include "menus/packs/PDLevelpackSelectionScene.h"
+#include "menus/main/PDMainMenuScene.h"
 
 void MenuScenes::registerTargetScenes()
 {

@@ -1,9 +1,9 @@
-#include "menus/LevelButton.h"
+#include "menus/levels/LevelButton.h"
 
-#include "engine/Director.h"
-#include "frame/PDHelper.h"
-#include "menus/MenuArt.h"
-#include "play/TimePanel.h"
+#include "engine/base/Director.h"
+#include "frame/ui/PDHelper.h"
+#include "menus/common/MenuArt.h"
+#include "play/hud/TimePanel.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 // statistics line that cycles between stars, best time and best score.
 #pragma once
 
-#include "frame/MenuButton.h"
+#include "frame/ui/MenuButton.h"
 
 #include <memory>
 

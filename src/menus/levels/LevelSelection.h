@@ -3,10 +3,10 @@
 // solved with a hint; an open level starts in the game.
 #pragma once
 
-#include "engine/Scene.h"
-#include "frame/PDScene.h"
-#include "menus/LevelButton.h"
-#include "progress/LevelPack.h"
+#include "engine/nodes/Scene.h"
+#include "frame/ui/PDScene.h"
+#include "menus/levels/LevelButton.h"
+#include "progress/catalogue/LevelPack.h"
 
 #include <cstdint>
 #include <string>

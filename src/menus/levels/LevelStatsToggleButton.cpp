@@ -1,8 +1,8 @@
-#include "menus/LevelStatsToggleButton.h"
+#include "menus/levels/LevelStatsToggleButton.h"
 
-#include "frame/MenuButton.h"
-#include "frame/PDHelper.h"
-#include "menus/MenuArt.h"
+#include "frame/ui/MenuButton.h"
+#include "frame/ui/PDHelper.h"
+#include "menus/common/MenuArt.h"
 
 LevelStatsToggleButtonRef LevelStatsToggleButton::buttonWithTarget(Callback callback)
 {

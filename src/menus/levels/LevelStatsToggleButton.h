@@ -1,7 +1,7 @@
 // The three-state statistics switch of the level grid (stars, time, score).
 #pragma once
 
-#include "engine/MenuItemToggle.h"
+#include "engine/input/MenuItemToggle.h"
 
 class LevelStatsToggleButton;
 using LevelStatsToggleButtonRef = std::shared_ptr<LevelStatsToggleButton>;

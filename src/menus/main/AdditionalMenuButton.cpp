@@ -1,11 +1,11 @@
-#include "menus/AdditionalMenuButton.h"
+#include "menus/main/AdditionalMenuButton.h"
 
-#include "engine/ActionInterval.h"
-#include "engine/Animate.h"
-#include "engine/Animation.h"
-#include "engine/SpriteFrameCache.h"
-#include "frame/PDHelper.h"
-#include "menus/MenuArt.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "frame/ui/PDHelper.h"
+#include "menus/common/MenuArt.h"
 
 #include <chrono>
 

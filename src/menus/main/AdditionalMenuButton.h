@@ -3,7 +3,7 @@
 // in step.
 #pragma once
 
-#include "frame/MenuButton.h"
+#include "frame/ui/MenuButton.h"
 
 #include <array>
 #include <cstdint>

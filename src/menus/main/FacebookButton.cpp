@@ -1,7 +1,7 @@
-#include "menus/FacebookButton.h"
+#include "menus/main/FacebookButton.h"
 
-#include "frame/PDHelper.h"
-#include "menus/MenuArt.h"
+#include "frame/ui/PDHelper.h"
+#include "menus/common/MenuArt.h"
 
 std::shared_ptr<FacebookButton> FacebookButton::buttonWithTarget(Callback callback)
 {

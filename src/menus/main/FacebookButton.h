@@ -1,7 +1,7 @@
 // The button to the publisher's page on the social network.
 #pragma once
 
-#include "frame/MenuButton.h"
+#include "frame/ui/MenuButton.h"
 
 class FacebookButton final : public MenuButton {
 public:

@@ -1,7 +1,7 @@
-#include "menus/GameLogo.h"
+#include "menus/main/GameLogo.h"
 
-#include "frame/PDHelper.h"
-#include "platform/Log.h"
+#include "frame/ui/PDHelper.h"
+#include "platform/host/Log.h"
 
 std::shared_ptr<GameLogo> GameLogo::logo()
 {

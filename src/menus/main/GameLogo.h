@@ -1,7 +1,7 @@
 // The game's logo on the main menu.
 #pragma once
 
-#include "play/CustomNode.h"
+#include "play/puzzle/CustomNode.h"
 
 class GameLogo final : public play::CustomNode {
 public:

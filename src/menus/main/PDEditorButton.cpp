@@ -1,9 +1,9 @@
-#include "menus/PDEditorButton.h"
+#include "menus/main/PDEditorButton.h"
 
-#include "frame/BitmapLabelHelper.h"
-#include "frame/LocalizationHelper.h"
-#include "frame/PDHelper.h"
-#include "menus/MenuArt.h"
+#include "frame/text/BitmapLabelHelper.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/ui/PDHelper.h"
+#include "menus/common/MenuArt.h"
 
 namespace {
 constexpr float kLabelX = 0.5f, kLabelY = 0.55f;

@@ -2,7 +2,7 @@
 // editor's own text.
 #pragma once
 
-#include "frame/MenuButton.h"
+#include "frame/ui/MenuButton.h"
 
 class PDEditorButton final : public MenuButton {
 public:

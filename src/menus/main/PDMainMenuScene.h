@@ -3,10 +3,10 @@
 // service while it is on screen.
 #pragma once
 
-#include "engine/Scene.h"
-#include "frame/PDScene.h"
-#include "platform/AlertView.h"
-#include "progress/GameKitHelperProtocol.h"
+#include "engine/nodes/Scene.h"
+#include "frame/ui/PDScene.h"
+#include "platform/ui/AlertView.h"
+#include "progress/services/GameKitHelperProtocol.h"
 
 #include <memory>
 

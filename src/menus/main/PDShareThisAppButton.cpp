@@ -1,11 +1,11 @@
-#include "menus/PDShareThisAppButton.h"
+#include "menus/main/PDShareThisAppButton.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
-#include "frame/LocalizationHelper.h"
-#include "frame/PDHelper.h"
-#include "menus/MenuArt.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/ui/PDHelper.h"
+#include "menus/common/MenuArt.h"
 
 namespace {
 constexpr engine::Vec2 kTabletLabel{139, 32}, kPhoneLabel{69.5f, 16};

@@ -1,7 +1,7 @@
 // The share-this-app button: waits below the bottom edge and rises into view.
 #pragma once
 
-#include "frame/MenuButton.h"
+#include "frame/ui/MenuButton.h"
 
 class PDShareThisAppButton;
 using PDShareThisAppButtonRef = std::shared_ptr<PDShareThisAppButton>;

@@ -1,10 +1,10 @@
-#include "menus/PDTotalStarsCountPanel.h"
+#include "menus/main/PDTotalStarsCountPanel.h"
 
-#include "engine/LabelBMFont.h"
-#include "engine/SpriteFrameCache.h"
-#include "frame/LocalizationHelper.h"
-#include "frame/PDHelper.h"
-#include "menus/MenuArt.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/ui/PDHelper.h"
+#include "menus/common/MenuArt.h"
 
 namespace {
 constexpr const char* kHeaderFont = "myriadpro_white_30pts.fnt";

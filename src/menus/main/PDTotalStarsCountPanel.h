@@ -1,7 +1,7 @@
 // The panel with the player's total stars, shown by the game-mode selection.
 #pragma once
 
-#include "frame/UIElementSharp.h"
+#include "frame/ui/UIElementSharp.h"
 
 class PDTotalStarsCountPanel;
 using PDTotalStarsCountPanelRef = std::shared_ptr<PDTotalStarsCountPanel>;

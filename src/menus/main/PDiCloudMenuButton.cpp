@@ -1,9 +1,9 @@
-#include "menus/PDiCloudMenuButton.h"
+#include "menus/main/PDiCloudMenuButton.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "frame/PDHelper.h"
-#include "menus/MenuArt.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "frame/ui/PDHelper.h"
+#include "menus/common/MenuArt.h"
 
 namespace {
 constexpr engine::Vec2 kTabletIcon{0.5274f, 0.6153f}, kPhoneIcon{0.5172f, 0.625f};

@@ -2,7 +2,7 @@
 // and slides in.
 #pragma once
 
-#include "frame/MenuButton.h"
+#include "frame/ui/MenuButton.h"
 
 class PDiCloudMenuButton final : public MenuButton {
 public:

@@ -1,7 +1,7 @@
 // The main menu's wobbling play button.
 #pragma once
 
-#include "frame/MenuButton.h"
+#include "frame/ui/MenuButton.h"
 
 class PlayButton final : public MenuButton {
 public:

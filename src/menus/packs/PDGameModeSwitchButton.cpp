@@ -1,10 +1,10 @@
-#include "menus/PDGameModeSwitchButton.h"
+#include "menus/packs/PDGameModeSwitchButton.h"
 
-#include "frame/MenuButton.h"
-#include "frame/PDHelper.h"
-#include "menus/MenuArt.h"
-#include "platform/AudioEngine.h"
-#include "progress/GameData.h"
+#include "frame/ui/MenuButton.h"
+#include "frame/ui/PDHelper.h"
+#include "menus/common/MenuArt.h"
+#include "platform/media/AudioEngine.h"
+#include "progress/catalogue/GameData.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 // current mode; it leads to the game-mode selection.
 #pragma once
 
-#include "engine/MenuItemSprite.h"
+#include "engine/input/MenuItemSprite.h"
 
 class PDGameModeSwitchButton;
 using PDGameModeSwitchButtonRef = std::shared_ptr<PDGameModeSwitchButton>;

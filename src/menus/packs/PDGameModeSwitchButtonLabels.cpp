@@ -1,9 +1,9 @@
-#include "menus/PDGameModeSwitchButtonLabels.h"
+#include "menus/packs/PDGameModeSwitchButtonLabels.h"
 
-#include "frame/LocalizationHelper.h"
-#include "frame/PDHelper.h"
-#include "menus/MenuArt.h"
-#include "progress/GameData.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/ui/PDHelper.h"
+#include "menus/common/MenuArt.h"
+#include "progress/catalogue/GameData.h"
 
 namespace {
 constexpr const char* kHeaderFont = "myriadpro_white_24_bold.fnt";

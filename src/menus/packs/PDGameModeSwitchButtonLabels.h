@@ -2,8 +2,8 @@
 // are dimmed.
 #pragma once
 
-#include "engine/LabelBMFont.h"
-#include "engine/Node.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/Node.h"
 
 class PDGameModeSwitchButtonLabels;
 using PDGameModeSwitchButtonLabelsRef = std::shared_ptr<PDGameModeSwitchButtonLabels>;

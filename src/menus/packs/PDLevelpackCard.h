@@ -3,8 +3,8 @@
 // pictures have arrived and shrinks back into it when closed.
 #pragma once
 
-#include "frame/UIElementSharp.h"
-#include "progress/LevelPack.h"
+#include "frame/ui/UIElementSharp.h"
+#include "progress/catalogue/LevelPack.h"
 
 #include <cstdint>
 #include <memory>

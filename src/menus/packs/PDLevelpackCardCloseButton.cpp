@@ -1,7 +1,7 @@
-#include "menus/PDLevelpackCardCloseButton.h"
+#include "menus/packs/PDLevelpackCardCloseButton.h"
 
-#include "frame/PDHelper.h"
-#include "menus/MenuArt.h"
+#include "frame/ui/PDHelper.h"
+#include "menus/common/MenuArt.h"
 
 MenuButtonRef PDLevelpackCardCloseButton::buttonWithTarget(Callback callback)
 {

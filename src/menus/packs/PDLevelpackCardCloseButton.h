@@ -1,7 +1,7 @@
 // The close button of a pack card.
 #pragma once
 
-#include "frame/MenuButton.h"
+#include "frame/ui/MenuButton.h"
 
 class PDLevelpackCardCloseButton final : public MenuButton {
 public:

@@ -1,11 +1,11 @@
-#include "menus/PDLevelpackCardComingSoon.h"
+#include "menus/packs/PDLevelpackCardComingSoon.h"
 
-#include "engine/TextureCache.h"
-#include "frame/BitmapLabelHelper.h"
-#include "frame/LocalizationHelper.h"
-#include "frame/PDGameFontsManager.h"
-#include "frame/PDHelper.h"
-#include "menus/MenuArt.h"
+#include "engine/render/TextureCache.h"
+#include "frame/text/BitmapLabelHelper.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/text/PDGameFontsManager.h"
+#include "frame/ui/PDHelper.h"
+#include "menus/common/MenuArt.h"
 
 std::shared_ptr<PDLevelpackCardComingSoon> PDLevelpackCardComingSoon::comingSoonCard()
 {

@@ -2,7 +2,7 @@
 // click asks the player for a rating.
 #pragma once
 
-#include "menus/PDLevelpackCard.h"
+#include "menus/packs/PDLevelpackCard.h"
 
 class PDLevelpackCardComingSoonDelegate {
 public:

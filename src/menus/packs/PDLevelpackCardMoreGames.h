@@ -1,7 +1,7 @@
 // The card on the first page of the pack screen: opens the more-games offer.
 #pragma once
 
-#include "menus/PDLevelpackCard.h"
+#include "menus/packs/PDLevelpackCard.h"
 
 class PDLevelpackCardMoreGamesDelegate {
 public:

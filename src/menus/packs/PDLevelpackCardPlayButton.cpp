@@ -1,8 +1,8 @@
-#include "menus/PDLevelpackCardPlayButton.h"
+#include "menus/packs/PDLevelpackCardPlayButton.h"
 
-#include "frame/LocalizationHelper.h"
-#include "frame/PDHelper.h"
-#include "menus/MenuArt.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/ui/PDHelper.h"
+#include "menus/common/MenuArt.h"
 
 namespace {
 constexpr float kLabelX = 0.5f, kLabelY = 0.55f;

@@ -1,7 +1,7 @@
 // The tilted play button of a pack card.
 #pragma once
 
-#include "frame/MenuButton.h"
+#include "frame/ui/MenuButton.h"
 
 class PDLevelpackCardPlayButton final : public MenuButton {
 public:

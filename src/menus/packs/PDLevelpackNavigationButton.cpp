@@ -1,9 +1,9 @@
-#include "menus/PDLevelpackNavigationButton.h"
+#include "menus/packs/PDLevelpackNavigationButton.h"
 
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "frame/PDHelper.h"
-#include "menus/MenuArt.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "frame/ui/PDHelper.h"
+#include "menus/common/MenuArt.h"
 
 #include <nlohmann/json.hpp>
 

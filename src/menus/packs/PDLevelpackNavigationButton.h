@@ -2,7 +2,7 @@
 // way and is disabled at once, so a fading arrow cannot be pressed.
 #pragma once
 
-#include "frame/MenuButton.h"
+#include "frame/ui/MenuButton.h"
 
 class PDLevelpackNavigationButton;
 using PDLevelpackNavigationButtonRef = std::shared_ptr<PDLevelpackNavigationButton>;

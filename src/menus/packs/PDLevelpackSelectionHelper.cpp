@@ -1,9 +1,9 @@
-#include "menus/PDLevelpackSelectionHelper.h"
+#include "menus/packs/PDLevelpackSelectionHelper.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "frame/PDHelper.h"
-#include "menus/PDLevelpackThumbnail.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "frame/ui/PDHelper.h"
+#include "menus/packs/PDLevelpackThumbnail.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // Lays thumbnails out in pages of a grid and records the page of each.
 #pragma once
 
-#include "engine/Math.h"
-#include "menus/PDLevelpackCardOnPagePosition.h"
+#include "engine/base/Math.h"
+#include "menus/packs/PDLevelpackCardOnPagePosition.h"
 
 #include <memory>
 #include <vector>

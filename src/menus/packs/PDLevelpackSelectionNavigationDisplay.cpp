@@ -1,9 +1,9 @@
-#include "menus/PDLevelpackSelectionNavigationDisplay.h"
+#include "menus/packs/PDLevelpackSelectionNavigationDisplay.h"
 
-#include "engine/ActionInterval.h"
-#include "engine/SpriteFrameCache.h"
-#include "frame/PDHelper.h"
-#include "platform/Log.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "frame/ui/PDHelper.h"
+#include "platform/host/Log.h"
 
 #include <nlohmann/json.hpp>
 

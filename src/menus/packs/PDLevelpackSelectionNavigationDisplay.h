@@ -2,7 +2,7 @@
 // brighter and larger.
 #pragma once
 
-#include "frame/PDUIElement.h"
+#include "frame/ui/PDUIElement.h"
 
 class PDLevelpackSelectionNavigationDisplay;
 using PDLevelpackSelectionNavigationDisplayRef = std::shared_ptr<PDLevelpackSelectionNavigationDisplay>;

@@ -4,19 +4,19 @@
 // big card and the card's play button leads to the pack's levels.
 #pragma once
 
-#include "engine/LabelBMFont.h"
-#include "engine/Scene.h"
-#include "frame/PDScene.h"
-#include "menus/PDLevelpackCard.h"
-#include "menus/PDLevelpackCardComingSoon.h"
-#include "menus/PDLevelpackCardMoreGames.h"
-#include "menus/PDLevelpackCardOnPagePosition.h"
-#include "menus/PDLevelpackNavigationButton.h"
-#include "menus/PDLevelpackSelectionNavigationDisplay.h"
-#include "menus/PDLevelpackSelectionSceneTouchHandler.h"
-#include "menus/PDLevelpackThumbnail.h"
-#include "menus/PDLevelpackTransparentMenu.h"
-#include "progress/LevelPack.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/Scene.h"
+#include "frame/ui/PDScene.h"
+#include "menus/packs/PDLevelpackCard.h"
+#include "menus/packs/PDLevelpackCardComingSoon.h"
+#include "menus/packs/PDLevelpackCardMoreGames.h"
+#include "menus/packs/PDLevelpackCardOnPagePosition.h"
+#include "menus/packs/PDLevelpackNavigationButton.h"
+#include "menus/packs/PDLevelpackSelectionNavigationDisplay.h"
+#include "menus/packs/PDLevelpackSelectionSceneTouchHandler.h"
+#include "menus/packs/PDLevelpackThumbnail.h"
+#include "menus/packs/PDLevelpackTransparentMenu.h"
+#include "progress/catalogue/LevelPack.h"
 
 #include <memory>
 #include <vector>

@@ -1,16 +1,16 @@
-#include "menus/PDLevelpackSelectionSceneAlertsHandler.h"
+#include "menus/packs/PDLevelpackSelectionSceneAlertsHandler.h"
 
-#include "frame/AnalyticsEvents.h"
-#include "frame/LocalizationHelper.h"
-#include "frame/LocalizedFormat.h"
-#include "frame/LogAPIHelper.h"
-#include "frame/PDHelper.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Settings.h"
-#include "platform/UrlOpener.h"
-#include "progress/GameData.h"
+#include "frame/analytics/AnalyticsEvents.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/text/LocalizedFormat.h"
+#include "frame/analytics/LogAPIHelper.h"
+#include "frame/ui/PDHelper.h"
+#include "platform/data/Files.h"
+#include "platform/host/Log.h"
+#include "platform/host/NotificationCenter.h"
+#include "platform/data/Settings.h"
+#include "platform/net/UrlOpener.h"
+#include "progress/catalogue/GameData.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // recommendation trophy.
 #pragma once
 
-#include "platform/AlertView.h"
-#include "platform/MailComposer.h"
+#include "platform/ui/AlertView.h"
+#include "platform/services/MailComposer.h"
 
 #include <memory>
 #include <string>

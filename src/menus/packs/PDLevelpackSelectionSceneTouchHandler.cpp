@@ -1,8 +1,8 @@
-#include "menus/PDLevelpackSelectionSceneTouchHandler.h"
+#include "menus/packs/PDLevelpackSelectionSceneTouchHandler.h"
 
-#include "engine/Director.h"
-#include "engine/Touch.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/base/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
 
 PDLevelpackSelectionSceneTouchHandler::PDLevelpackSelectionSceneTouchHandler(float width)
     : m_transitionAreaWidth(width)

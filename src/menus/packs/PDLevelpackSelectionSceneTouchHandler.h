@@ -2,8 +2,8 @@
 // the finger travelled far enough to turn a page and which way.
 #pragma once
 
-#include "engine/TouchDelegate.h"
-#include "engine/Math.h"
+#include "engine/input/TouchDelegate.h"
+#include "engine/base/Math.h"
 
 #include <memory>
 

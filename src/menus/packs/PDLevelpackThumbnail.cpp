@@ -1,10 +1,10 @@
-#include "menus/PDLevelpackThumbnail.h"
+#include "menus/packs/PDLevelpackThumbnail.h"
 
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "frame/MenuButton.h"
-#include "frame/PDHelper.h"
-#include "menus/MenuArt.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "frame/ui/MenuButton.h"
+#include "frame/ui/PDHelper.h"
+#include "menus/common/MenuArt.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,9 +3,9 @@
 // touch area that reports clicks to its delegate.
 #pragma once
 
-#include "engine/LabelBMFont.h"
-#include "frame/PDInvisibleButton.h"
-#include "frame/UIElementSharp.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "frame/ui/PDInvisibleButton.h"
+#include "frame/ui/UIElementSharp.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "menus/PDLevelpackTransparentMenu.h"
+#include "menus/packs/PDLevelpackTransparentMenu.h"
 
 PDLevelpackTransparentMenuRef PDLevelpackTransparentMenu::create(const std::vector<engine::MenuItemRef>& items)
 {

@@ -2,7 +2,7 @@
 // them, so a finger that starts on an arrow can still drag the pages.
 #pragma once
 
-#include "engine/Menu.h"
+#include "engine/input/Menu.h"
 
 class PDLevelpackTransparentMenu;
 using PDLevelpackTransparentMenuRef = std::shared_ptr<PDLevelpackTransparentMenu>;

@@ -1,4 +1,4 @@
-#include "platform/Date.h"
+#include "platform/data/Date.h"
 
 namespace platform {
 

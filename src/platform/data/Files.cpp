@@ -1,4 +1,4 @@
-#include "platform/Files.h"
+#include "platform/data/Files.h"
 
 #include <algorithm>
 #include <cerrno>

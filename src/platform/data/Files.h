@@ -4,8 +4,8 @@
 // file as it was.
 #pragma once
 
-#include "platform/Date.h"
-#include "platform/Result.h"
+#include "platform/data/Date.h"
+#include "platform/data/Result.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/JsonObject.h"
+#include "platform/data/JsonObject.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/KeyedArchiver.h"
+#include "platform/data/KeyedArchiver.h"
 
 #include <algorithm>
 

@@ -4,10 +4,10 @@
 // fields by key; encoding outside any record writes the top level.
 #pragma once
 
-#include "platform/Archivable.h"
-#include "platform/PlistValue.h"
-#include "platform/PlistWriter.h"
-#include "platform/Result.h"
+#include "platform/data/Archivable.h"
+#include "platform/data/PlistValue.h"
+#include "platform/data/PlistWriter.h"
+#include "platform/data/Result.h"
 
 #include <cstdint>
 #include <map>

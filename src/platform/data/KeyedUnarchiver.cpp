@@ -1,7 +1,7 @@
-#include "platform/KeyedUnarchiver.h"
+#include "platform/data/KeyedUnarchiver.h"
 
-#include "platform/KeyedArchiver.h"
-#include "platform/PlistReader.h"
+#include "platform/data/KeyedArchiver.h"
+#include "platform/data/PlistReader.h"
 
 #include <mutex>
 

@@ -5,9 +5,9 @@
 // decodes as nil or the neutral value; it never crashes.
 #pragma once
 
-#include "platform/Archivable.h"
-#include "platform/PlistValue.h"
-#include "platform/Result.h"
+#include "platform/data/Archivable.h"
+#include "platform/data/PlistValue.h"
+#include "platform/data/Result.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "platform/PlistReader.h"
+#include "platform/data/PlistReader.h"
 
-#include "platform/Files.h"
+#include "platform/data/Files.h"
 
 #include <plist/plist.h>
 

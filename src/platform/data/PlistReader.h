@@ -3,8 +3,8 @@
 // or absurdly nested list gives an error message, never a crash.
 #pragma once
 
-#include "platform/PlistValue.h"
-#include "platform/Result.h"
+#include "platform/data/PlistValue.h"
+#include "platform/data/Result.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/PlistValue.h"
+#include "platform/data/PlistValue.h"
 
 #include <cmath>
 #include <limits>

@@ -9,7 +9,7 @@
 // convert.
 #pragma once
 
-#include "platform/Date.h"
+#include "platform/data/Date.h"
 
 #include <concepts>
 #include <cstdint>

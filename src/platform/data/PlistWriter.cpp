@@ -1,6 +1,6 @@
-#include "platform/PlistWriter.h"
+#include "platform/data/PlistWriter.h"
 
-#include "platform/Files.h"
+#include "platform/data/Files.h"
 
 #include <plist/plist.h>
 

@@ -1,8 +1,8 @@
 // Writes property lists as binary or XML, to bytes or atomically to a file.
 #pragma once
 
-#include "platform/PlistValue.h"
-#include "platform/Result.h"
+#include "platform/data/PlistValue.h"
+#include "platform/data/Result.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "platform/Settings.h"
+#include "platform/data/Settings.h"
 
-#include "platform/Files.h"
-#include "platform/Log.h"
+#include "platform/data/Files.h"
+#include "platform/host/Log.h"
 
 #include <algorithm>
 #include <cctype>

@@ -9,7 +9,7 @@
 // log line.
 #pragma once
 
-#include "platform/Secret.h"
+#include "platform/data/Secret.h"
 
 #include <filesystem>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "platform/StringsTable.h"
+#include "platform/data/StringsTable.h"
 
 #include <fstream>
 #include <sstream>

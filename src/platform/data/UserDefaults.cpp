@@ -1,9 +1,9 @@
-#include "platform/UserDefaults.h"
+#include "platform/data/UserDefaults.h"
 
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/PlistReader.h"
-#include "platform/PlistWriter.h"
+#include "platform/data/Files.h"
+#include "platform/host/Log.h"
+#include "platform/data/PlistReader.h"
+#include "platform/data/PlistWriter.h"
 
 #include <map>
 #include <memory>

@@ -4,8 +4,8 @@
 // whole file atomically.
 #pragma once
 
-#include "platform/PlistValue.h"
-#include "platform/Result.h"
+#include "platform/data/PlistValue.h"
+#include "platform/data/Result.h"
 
 #include <filesystem>
 #include <mutex>

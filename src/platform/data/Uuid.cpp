@@ -1,4 +1,4 @@
-#include "platform/Uuid.h"
+#include "platform/data/Uuid.h"
 
 #include <uuid/uuid.h>
 

@@ -3,10 +3,10 @@
 // into the application's life, and the test-script driver.
 #pragma once
 
-#include "engine/Math.h"
-#include "platform/ApplicationDelegate.h"
-#include "platform/ModalInput.h"
-#include "platform/ScriptTarget.h"
+#include "engine/base/Math.h"
+#include "platform/host/ApplicationDelegate.h"
+#include "platform/ui/ModalInput.h"
+#include "platform/host/ScriptTarget.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/DeviceProfile.h"
+#include "platform/host/DeviceProfile.h"
 
 #include <algorithm>
 #include <cstdlib>

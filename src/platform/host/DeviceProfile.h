@@ -3,7 +3,7 @@
 // checks compare with; the player's preferred language.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 #include <optional>
 #include <string>

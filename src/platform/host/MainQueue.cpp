@@ -1,4 +1,4 @@
-#include "platform/MainQueue.h"
+#include "platform/host/MainQueue.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 // a removed observer is not called again, not even later in that delivery.
 #pragma once
 
-#include "platform/PlistValue.h"
+#include "platform/data/PlistValue.h"
 
 #include <cstdint>
 #include <functional>

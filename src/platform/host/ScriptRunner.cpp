@@ -1,6 +1,6 @@
-#include "platform/ScriptRunner.h"
+#include "platform/host/ScriptRunner.h"
 
-#include "platform/ScriptCommand.h"
+#include "platform/host/ScriptCommand.h"
 
 namespace platform {
 

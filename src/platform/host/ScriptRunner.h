@@ -2,7 +2,7 @@
 // line-by-line driver on standard input work the same way.
 #pragma once
 
-#include "platform/ScriptTarget.h"
+#include "platform/host/ScriptTarget.h"
 
 #include <istream>
 #include <ostream>

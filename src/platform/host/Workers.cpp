@@ -1,4 +1,4 @@
-#include "platform/Workers.h"
+#include "platform/host/Workers.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 // it; a late result for a scene that has gone is dropped.
 #pragma once
 
-#include "platform/MainQueue.h"
+#include "platform/host/MainQueue.h"
 
 #include <condition_variable>
 #include <deque>

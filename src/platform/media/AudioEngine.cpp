@@ -1,6 +1,6 @@
-#include "platform/AudioEngine.h"
+#include "platform/media/AudioEngine.h"
 
-#include "platform/OpenALAudioEngine.h"
+#include "platform/media/OpenALAudioEngine.h"
 
 namespace platform {
 namespace {

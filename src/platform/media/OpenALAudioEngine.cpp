@@ -1,6 +1,6 @@
-#include "platform/OpenALAudioEngine.h"
+#include "platform/media/OpenALAudioEngine.h"
 
-#include "platform/Log.h"
+#include "platform/host/Log.h"
 
 #include <algorithm>
 #include <cmath>

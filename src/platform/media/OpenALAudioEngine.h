@@ -2,8 +2,8 @@
 // every call is accepted, flags and volumes are kept, nothing plays.
 #pragma once
 
-#include "platform/AudioEngine.h"
-#include "platform/SoundDecoder.h"
+#include "platform/media/AudioEngine.h"
+#include "platform/media/SoundDecoder.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -1,4 +1,4 @@
-#include "platform/SoundDecoder.h"
+#include "platform/media/SoundDecoder.h"
 
 #include <mpg123.h>
 

@@ -4,8 +4,8 @@
 // that has gone, are dropped.
 #pragma once
 
-#include "platform/HttpRequest.h"
-#include "platform/MainQueue.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/host/MainQueue.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "platform/LocalUrlChannel.h"
+#include "platform/net/LocalUrlChannel.h"
 
-#include "platform/Log.h"
-#include "platform/MainQueue.h"
+#include "platform/host/Log.h"
+#include "platform/host/MainQueue.h"
 
 #include <cerrno>
 #include <cstring>

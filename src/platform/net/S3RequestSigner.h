@@ -3,7 +3,7 @@
 // included.
 #pragma once
 
-#include "platform/HttpRequest.h"
+#include "platform/net/HttpRequest.h"
 
 #include <chrono>
 #include <string>

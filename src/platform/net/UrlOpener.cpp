@@ -1,6 +1,6 @@
-#include "platform/UrlOpener.h"
+#include "platform/net/UrlOpener.h"
 
-#include "platform/Log.h"
+#include "platform/host/Log.h"
 
 #include <mutex>
 #include <spawn.h>

@@ -1,12 +1,12 @@
-#include "platform/CloudKeyValueStore.h"
+#include "platform/services/CloudKeyValueStore.h"
 
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/PlistReader.h"
-#include "platform/PlistWriter.h"
-#include "platform/Settings.h"
-#include "platform/UserDefaults.h"
-#include "platform/Uuid.h"
+#include "platform/data/Files.h"
+#include "platform/host/Log.h"
+#include "platform/data/PlistReader.h"
+#include "platform/data/PlistWriter.h"
+#include "platform/data/Settings.h"
+#include "platform/data/UserDefaults.h"
+#include "platform/data/Uuid.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -8,9 +8,9 @@
 // installation hears about every key the others wrote.
 #pragma once
 
-#include "platform/MainQueue.h"
-#include "platform/NotificationCenter.h"
-#include "platform/PlistValue.h"
+#include "platform/host/MainQueue.h"
+#include "platform/host/NotificationCenter.h"
+#include "platform/data/PlistValue.h"
 
 #include <atomic>
 #include <filesystem>

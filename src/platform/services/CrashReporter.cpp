@@ -1,6 +1,6 @@
-#include "platform/CrashReporter.h"
+#include "platform/services/CrashReporter.h"
 
-#include "platform/AnalyticsClient.h"
+#include "platform/services/AnalyticsClient.h"
 
 #include <csignal>
 #include <cstdio>

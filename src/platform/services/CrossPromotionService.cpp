@@ -1,7 +1,7 @@
-#include "platform/CrossPromotionService.h"
+#include "platform/services/CrossPromotionService.h"
 
-#include "platform/Log.h"
-#include "platform/MainQueue.h"
+#include "platform/host/Log.h"
+#include "platform/host/MainQueue.h"
 
 namespace platform {
 namespace {

@@ -4,7 +4,7 @@
 // and every placement answer fails.
 #pragma once
 
-#include "platform/Secret.h"
+#include "platform/data/Secret.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/GameService.h"
+#include "platform/services/GameService.h"
 
 #include <mutex>
 

@@ -4,7 +4,7 @@
 // tests may install their own.
 #pragma once
 
-#include "platform/GameServiceTypes.h"
+#include "platform/services/GameServiceTypes.h"
 
 #include <cstdint>
 #include <functional>

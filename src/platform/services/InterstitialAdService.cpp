@@ -1,4 +1,4 @@
-#include "platform/InterstitialAdService.h"
+#include "platform/services/InterstitialAdService.h"
 
 namespace platform {
 namespace {

@@ -4,7 +4,7 @@
 // nothing.
 #pragma once
 
-#include "platform/Secret.h"
+#include "platform/data/Secret.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "platform/JsonlAnalyticsClient.h"
+#include "platform/services/JsonlAnalyticsClient.h"
 
-#include "platform/Log.h"
+#include "platform/host/Log.h"
 
 #include <nlohmann/json.hpp>
 

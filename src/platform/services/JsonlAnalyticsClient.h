@@ -2,7 +2,7 @@
 // JSON line to a file, so a session's usage can be read back.
 #pragma once
 
-#include "platform/AnalyticsClient.h"
+#include "platform/services/AnalyticsClient.h"
 
 #include <mutex>
 #include <string>

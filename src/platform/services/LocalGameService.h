@@ -4,10 +4,10 @@
 // service can be offline, when every report fails as a real one would.
 #pragma once
 
-#include "platform/GameService.h"
-#include "platform/MainQueue.h"
-#include "platform/NotificationCenter.h"
-#include "platform/PlistValue.h"
+#include "platform/services/GameService.h"
+#include "platform/host/MainQueue.h"
+#include "platform/host/NotificationCenter.h"
+#include "platform/data/PlistValue.h"
 
 #include <filesystem>
 #include <map>

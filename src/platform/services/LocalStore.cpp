@@ -1,11 +1,11 @@
-#include "platform/LocalStore.h"
+#include "platform/services/LocalStore.h"
 
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/PlistReader.h"
-#include "platform/PlistWriter.h"
-#include "platform/Settings.h"
-#include "platform/Uuid.h"
+#include "platform/data/Files.h"
+#include "platform/host/Log.h"
+#include "platform/data/PlistReader.h"
+#include "platform/data/PlistWriter.h"
+#include "platform/data/Settings.h"
+#include "platform/data/Uuid.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 // fail) or make purchases fail.
 #pragma once
 
-#include "platform/AlertPresenter.h"
-#include "platform/MainQueue.h"
-#include "platform/StoreService.h"
+#include "platform/ui/AlertPresenter.h"
+#include "platform/host/MainQueue.h"
+#include "platform/services/StoreService.h"
 
 #include <filesystem>
 

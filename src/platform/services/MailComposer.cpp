@@ -1,9 +1,9 @@
-#include "platform/MailComposer.h"
+#include "platform/services/MailComposer.h"
 
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
-#include "platform/Uuid.h"
+#include "platform/data/Files.h"
+#include "platform/host/Log.h"
+#include "platform/data/Settings.h"
+#include "platform/data/Uuid.h"
 
 #include <chrono>
 #include <ctime>

@@ -4,7 +4,7 @@
 // cannot send mail.
 #pragma once
 
-#include "platform/Result.h"
+#include "platform/data/Result.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "platform/SocialNetworkClient.h"
+#include "platform/services/SocialNetworkClient.h"
 
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/Uuid.h"
+#include "platform/data/Files.h"
+#include "platform/host/Log.h"
+#include "platform/data/Uuid.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,7 +6,7 @@
 // to the outbox folder of the documents folder.
 #pragma once
 
-#include "platform/Date.h"
+#include "platform/data/Date.h"
 
 #include <filesystem>
 #include <functional>

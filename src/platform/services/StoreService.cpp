@@ -1,4 +1,4 @@
-#include "platform/StoreService.h"
+#include "platform/services/StoreService.h"
 
 #include <mutex>
 

@@ -1,13 +1,13 @@
-#include "platform/AchievementBanner.h"
+#include "platform/ui/AchievementBanner.h"
 
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
-#include "engine/LabelBMFont.h"
-#include "engine/LayerColor.h"
-#include "engine/Sprite.h"
-#include "platform/DeviceProfile.h"
-#include "platform/Files.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/data/Files.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // notification node).
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 #include <deque>
 #include <memory>

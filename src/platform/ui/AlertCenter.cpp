@@ -1,8 +1,8 @@
-#include "platform/AlertCenter.h"
+#include "platform/ui/AlertCenter.h"
 
-#include "engine/Director.h"
-#include "platform/AlertOverlay.h"
-#include "platform/OverlayRoot.h"
+#include "engine/base/Director.h"
+#include "platform/ui/AlertOverlay.h"
+#include "platform/ui/OverlayRoot.h"
 
 namespace platform {
 

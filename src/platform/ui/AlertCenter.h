@@ -2,9 +2,9 @@
 // were shown; the rest wait. Scripts and tests reach them through ModalInput.
 #pragma once
 
-#include "platform/AlertView.h"
-#include "platform/ModalInput.h"
-#include "platform/TextEntryForm.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ModalInput.h"
+#include "platform/ui/TextEntryForm.h"
 
 #include <deque>
 #include <memory>

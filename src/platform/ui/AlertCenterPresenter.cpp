@@ -1,4 +1,4 @@
-#include "platform/AlertCenterPresenter.h"
+#include "platform/ui/AlertCenterPresenter.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 // alert view whose dismissal answers with the pressed button's index.
 #pragma once
 
-#include "platform/AlertCenter.h"
-#include "platform/AlertPresenter.h"
+#include "platform/ui/AlertCenter.h"
+#include "platform/ui/AlertPresenter.h"
 
 #include <map>
 

@@ -1,9 +1,9 @@
-#include "platform/AlertOverlay.h"
+#include "platform/ui/AlertOverlay.h"
 
-#include "engine/Director.h"
-#include "engine/LabelBMFont.h"
-#include "engine/LayerColor.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/input/TouchDispatcher.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,9 +2,9 @@
 // panel with the texts and buttons. Modal: it claims every touch.
 #pragma once
 
-#include "engine/Layer.h"
-#include "platform/AlertView.h"
-#include "platform/TextEntryForm.h"
+#include "engine/nodes/Layer.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/TextEntryForm.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "platform/AlertPresenter.h"
+#include "platform/ui/AlertPresenter.h"
 
-#include "platform/AlertCenterPresenter.h"
+#include "platform/ui/AlertCenterPresenter.h"
 
 #include <mutex>
 

@@ -1,6 +1,6 @@
-#include "platform/AlertView.h"
+#include "platform/ui/AlertView.h"
 
-#include "platform/AlertCenter.h"
+#include "platform/ui/AlertCenter.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/OverlayRoot.h"
+#include "platform/ui/OverlayRoot.h"
 
-#include "engine/Director.h"
+#include "engine/base/Director.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // made the director's notification node on first use.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/TextEntryForm.h"
+#include "platform/ui/TextEntryForm.h"
 
-#include "platform/AlertCenter.h"
+#include "platform/ui/AlertCenter.h"
 
 namespace platform {
 namespace {

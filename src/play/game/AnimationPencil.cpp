@@ -1,6 +1,6 @@
-#include "play/AnimationPencil.h"
+#include "play/game/AnimationPencil.h"
 
-#include "play/PlayDevice.h"
+#include "play/puzzle/PlayDevice.h"
 
 namespace play {
 

@@ -2,7 +2,7 @@
 // centre, so the pencil turns about a point near its tip.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace play {
 

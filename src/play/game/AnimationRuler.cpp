@@ -1,4 +1,4 @@
-#include "play/AnimationRuler.h"
+#include "play/game/AnimationRuler.h"
 
 namespace play {
 

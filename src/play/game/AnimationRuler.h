@@ -1,7 +1,7 @@
 // The ruler of the completion animation.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace play {
 

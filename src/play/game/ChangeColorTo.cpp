@@ -1,6 +1,6 @@
-#include "play/ChangeColorTo.h"
+#include "play/game/ChangeColorTo.h"
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 #include <algorithm>
 

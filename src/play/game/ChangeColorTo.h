@@ -2,8 +2,8 @@
 // in whole steps.
 #pragma once
 
-#include "engine/Action.h"
-#include "engine/Math.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Math.h"
 
 namespace play {
 

@@ -1,9 +1,9 @@
-#include "play/FinalImage.h"
+#include "play/game/FinalImage.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "engine/TextureCache.h"
-#include "play/PlayDevice.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/render/TextureCache.h"
+#include "play/puzzle/PlayDevice.h"
 
 namespace play {
 

@@ -1,7 +1,7 @@
 // The level's complete picture, faded in over the pieces when the level is won.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace play {
 

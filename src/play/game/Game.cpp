@@ -1,26 +1,26 @@
-#include "play/Game.h"
+#include "play/game/Game.h"
 
-#include "engine/Director.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
-#include "frame/AnalyticsEvents.h"
-#include "frame/AppDelegate.h"
-#include "frame/AppDelegateHooks.h"
-#include "frame/Background.h"
-#include "frame/LoadingScene.h"
-#include "frame/LocalizationHelper.h"
-#include "frame/LogAPIHelper.h"
-#include "frame/PDGameFontsManager.h"
-#include "frame/PDHelper.h"
-#include "frame/TargetScene.h"
-#include "platform/AudioEngine.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "play/GameProgressBridge.h"
-#include "play/GameRewards.h"
-#include "play/SnowEffect.h"
-#include "play/TutorialOverlay.h"
-#include "progress/GameData.h"
+#include "engine/base/Director.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "frame/analytics/AnalyticsEvents.h"
+#include "frame/startup/AppDelegate.h"
+#include "frame/startup/AppDelegateHooks.h"
+#include "frame/ui/Background.h"
+#include "frame/router/LoadingScene.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/analytics/LogAPIHelper.h"
+#include "frame/text/PDGameFontsManager.h"
+#include "frame/ui/PDHelper.h"
+#include "frame/router/TargetScene.h"
+#include "platform/media/AudioEngine.h"
+#include "platform/host/Log.h"
+#include "platform/host/NotificationCenter.h"
+#include "play/game/GameProgressBridge.h"
+#include "play/game/GameRewards.h"
+#include "play/snow/SnowEffect.h"
+#include "play/tutorial/TutorialOverlay.h"
+#include "progress/catalogue/GameData.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,25 +36,9 @@ constexpr unsigned kProTutorialStep = 5;
 constexpr unsigned kStepFour = 4;
 constexpr int kTutorialPackNumber = 1;
 constexpr int kTutorialSteps = 4;
-constexpr int kGameAlertID = 2;
 
 const char* const kEffects[] = {"camera_shutter_click.mp3", "swoosh_short_high.mp3", "swoosh_short.mp3",
                                 "swoosh_short5.mp3"};
-
-
-std::string fmt(const char* f, double v)
-{
-    char b[64];
-    std::snprintf(b, sizeof b, f, v);
-    return b;
-}
-
-std::string englishPackTitle(const progress::LevelPack& pack) { return LocalizationHelper::localizeString(pack.title(), "en"); }
-
-std::string englishLevelName(const std::string& name)
-{
-    return LocalizationHelper::localizeString(name, "en", LocalizationHelper::kLevelNamesTable);
-}
 
 } // namespace
 
@@ -414,228 +398,6 @@ void Game::goBackToLevelSelectionScreen(int packID, const std::string& backgroun
 void Game::toggleGroupWithID(unsigned groupIndex)
 {
     if (auto level = getCurrentLevel()) level->toggleGroupWithID(static_cast<int>(groupIndex));
-}
-
-// ---------------------------------------------------------------- completion
-
-void Game::levelCompleted()
-{
-    auto level = getCurrentLevel();
-    auto hud = getHUD();
-    if (!level || !hud || !m_levelsPack) return;
-    auto state = GameData::getGameState();
-    const int p = packIndex();
-    const int index = m_currentLevelIndex;
-    const progress::GameMode mode = progress::effectiveGameMode(state->gameMode());
-    const auto score = static_cast<unsigned>(level->getScores());
-
-    bool completedBefore = state->markAsCompletedLevelWithID(index, p, mode == progress::kGameModeAdvanced,
-                                                             mode == progress::kGameModePro, level->cheatUsed());
-    bool improved = state->setScore(score, level->getPlayTime(), index, p);
-    state->unblockLevelWithID(index + 1, p);
-    hud->hidePlandrelGroupSwitch();
-    const int total = m_levelsPack->count();
-    const int done = state->getCompletedLevelsInLevelPackID(p);
-    if (improved) {
-        hud->showResultImprovedPopup();
-        state->unlockAchievementWithID("ResultImproved");
-    }
-    if (completedBefore) state->unlockAchievementWithID("PlayTwice");
-
-    const std::string packName = englishPackTitle(*m_levelsPack);
-    const std::string packID = std::to_string(m_currentLevelPackID);
-    LogAPIHelper::logEvent(analytics::kGameCompleteLevel,
-                           {{"levelpack_name", packName},
-                            {"levelpack_id", packID},
-                            {"level_name", englishLevelName(level->getLevelName())},
-                            {"level_id", std::to_string(index)},
-                            {"game_mode", GameData::getGameModeName(mode)},
-                            {"improved", improved ? "yes" : "no"},
-                            {"score", std::to_string(score)},
-                            {"stars", std::to_string(level->getStarsCount())},
-                            {"time", fmt("%.2f", level->getPlayTime())}});
-
-    const auto stars = static_cast<unsigned>(level->getStarsCount());
-    if (done == total && index + 1 == total) {
-        int trophy = GameRewards::trophyForLevelPack(m_currentLevelPackID);
-        if (state->isTrophyUnlocked(trophy)) {
-            hud->showLevelCompletePopupWithTotalScore(score, static_cast<unsigned>(level->getTimeScores()),
-                                                      static_cast<unsigned>(level->getStarsScores()), stars,
-                                                      level->getPlayTime(), false);
-            hud->showBackToMenuButtonWithDelay(kPopupButtonDelay);
-        } else {
-            state->unlockTrophy(trophy);
-            hud->showTrophyAwardForAwardWithID(trophy, std::static_pointer_cast<Game>(self()));
-        }
-        LogAPIHelper::logEvent(analytics::kGameCompleteLevelPack,
-                               {{"levelpack_name", packName},
-                                {"levelpack_id", packID},
-                                {"score", std::to_string(state->getTotalScoreInLevelPackID(p))},
-                                {"time", fmt("%.2f", state->getTotalPlayTimeForLevelPackID(p))}});
-    } else {
-        hud->showLevelCompletePopupWithTotalScore(score, static_cast<unsigned>(level->getTimeScores()),
-                                                  static_cast<unsigned>(level->getStarsScores()), stars,
-                                                  level->getPlayTime(), true);
-        hud->showNextLevelButtonWithDelay(kPopupButtonDelay);
-    }
-    if (!level->getLevelName().empty()) {
-        std::string display = GameData::getLevelNameForLevel(level->getLevelName());
-        if (!display.empty()) hud->showLevelNamePopupWithName(display, 0);
-    }
-    if (done == total) state->resetSessionPlaytimeForLevelPackID(p);
-    checkForAchievements();
-    checkAndUnlockLevelPacks();
-    for (int m : checkIfNewGameModesUnlocked()) {
-        if (m == progress::kGameModeAdvanced) hud->showAdvancedModeUnlockedPopup();
-        if (m == progress::kGameModePro) hud->showProModeUnlockedPopup();
-    }
-    state->submitScores();
-    state->submitScoresForLevelPackWithID(p);
-    platform::NotificationCenter::shared().postNotification("eventSaveGameProgress");
-}
-
-void Game::checkForAchievements()
-{
-    auto level = getCurrentLevel();
-    if (!level || !m_levelsPack) return;
-    auto state = GameData::getGameState();
-    GameRewards::CompletedLevel c;
-    c.mode = progress::effectiveGameMode(state->gameMode());
-    c.groups = static_cast<int>(level->plandrelGroups().size());
-    c.tutorial = level->isTutorial();
-    c.playTime = level->getPlayTime();
-    c.done = state->getCompletedLevelsInLevelPackID(packIndex());
-    c.total = m_levelsPack->count();
-    c.packNumber = m_currentLevelPackID;
-    GameRewards::checkForAchievements(*state, c);
-}
-
-void Game::trophyAwardClosed()
-{
-    auto hud = getHUD();
-    if (!hud) return;
-    auto state = GameData::getGameState();
-    bool allDone = state->areAllCurrentLevelPacksCompletedInMode(progress::kGameModeNormal)
-                   || state->areAllCurrentLevelPacksCompletedInMode(progress::kGameModeAdvanced)
-                   || state->areAllCurrentLevelPacksCompletedInMode(progress::kGameModePro);
-    constexpr int kAllPacksTrophy = static_cast<int>(progress::TrophyID::AllPacks);
-    if (allDone && !state->isTrophyUnlocked(kAllPacksTrophy)) {
-        state->unlockTrophy(kAllPacksTrophy);
-        hud->showTrophyAwardForAwardWithID(kAllPacksTrophy, std::static_pointer_cast<Game>(self()));
-        return;
-    }
-    if (auto level = getCurrentLevel())
-        hud->showLevelCompletePopupWithTotalScore(static_cast<unsigned>(level->getScores()),
-                                                  static_cast<unsigned>(level->getTimeScores()),
-                                                  static_cast<unsigned>(level->getStarsScores()),
-                                                  static_cast<unsigned>(level->getStarsCount()), level->getPlayTime(),
-                                                  false);
-    hud->showBackToMenuButtonWithDelay(kPopupButtonDelay);
-}
-
-void Game::continueButtonClicked()
-{
-    auto hud = getHUD();
-    if (!hud) return;
-    if (hud->isLevelCompletePopupVisible()) {
-        hud->hideLevelCompletePopup();
-        hud->hideBackToMenuButton();
-        hud->showBackToMenuButtonWithDelay(0);
-        hud->showLevelPackCompletePopupWithScore(GameData::getGameState()->getTotalScoreInLevelPackID(packIndex()));
-        return;
-    }
-    // The page of the next pack, but never past the last normal pack.
-    int lastNormal = 0;
-    for (const auto& pack : GameData::getLevelPacks())
-        if (pack && !pack->isCustom()) ++lastNormal;
-    int page = std::min(m_currentLevelPackID + 1, std::max(lastNormal, 1));
-    auto router = LoadingScene::sceneWithTargetScene(TargetScene::kLevelPackSelection, hud->backgroundFile());
-    router->setLevelPackID(page);
-    router->replaceRunningScene();
-}
-
-// ---------------------------------------------------------------- hints
-
-std::string Game::hintAlertTitle() const { return LocalizationHelper::localizeString("iap_confirm_title"); }
-std::string Game::buyAlertTitle() const { return LocalizationHelper::localizeString("iap_popup_title"); }
-
-void Game::showHint()
-{
-    auto level = getCurrentLevel();
-    if (!level || level->isInHintMode()) return;
-    auto state = GameData::getGameState();
-    std::weak_ptr<platform::AlertViewDelegate> me = std::static_pointer_cast<Game>(self());
-    if (state->hintsLeft() > 0) {
-        LogAPIHelper::logEvent(analytics::kIapClickSolutionsGameScreen);
-        LogAPIHelper::logEvent(analytics::kIapUseSolutionPopup, {{"action", "Open popup"}});
-        platform::AlertView::create(hintAlertTitle(),
-                                    LocalizationHelper::localizeFormat("iap_confirm_message",
-                                                                       {(long long)state->hintsLeft()}),
-                                    LocalizationHelper::localizeString("iap_confirm_yes"),
-                                    {LocalizationHelper::localizeString("iap_confirm_no")}, me)
-            ->show();
-    } else {
-        LogAPIHelper::logEvent(analytics::kIapClickBuySolutionsGameScreen);
-        LogAPIHelper::logEvent(analytics::kIapBuyingBehaviour, {{"action", "Open buy solutions popup (game screen)"}});
-        platform::AlertView::create(buyAlertTitle(), "", LocalizationHelper::localizeString("iap_button_cancel"),
-                                    {LocalizationHelper::localizeString("iap_button_buy_smallpack"),
-                                     LocalizationHelper::localizeString("iap_button_buy_mediumpack")},
-                                    me)
-            ->show();
-    }
-    pauseGame();
-}
-
-void Game::updateHintsCount()
-{
-    if (auto hud = getHUD()) hud->updateHintsCount();
-}
-
-void Game::willPresentAlertView(platform::AlertView& alert, platform::AlertPresentation& presentation)
-{
-    platform::NotificationCenter::shared().postNotification("UIAlertViewShown");
-    if (alert.title() == buyAlertTitle())
-        presentation.fontScale = PDGameFontsManager::getFontModifierForCurrentLanguageForAlertWithID(kGameAlertID);
-}
-
-void Game::didDismissWithButtonIndex(platform::AlertView& alert, int buttonIndex)
-{
-    platform::NotificationCenter::shared().postNotification("UIAlertViewHidden");
-    const bool tablet = PDHelper::currentDeviceIsiPad();
-    if (alert.title() == buyAlertTitle()) {
-        if (buttonIndex != alert.cancelButtonIndex()) {
-            bool medium = buttonIndex == 2;
-            LogAPIHelper::logEvent(analytics::kIapBuyingBehaviour,
-                                   {{"action", medium ? "Buy 15 solutions (game screen)" : "Buy 5 solutions (game screen)"}});
-            std::string product = std::string(tablet ? "Plandrel3DHD" : "Plandrel3D")
-                                  + (medium ? "_Hint_MediumPack" : "_Hint_SmallPack");
-            buyHintsPack(product);
-            return;  // the level stays paused while the store works
-        }
-        LogAPIHelper::logEvent(analytics::kIapBuyingBehaviour, {{"action", "Cancel (game screen)"}});
-    } else if (alert.title() == hintAlertTitle()) {
-        if (buttonIndex == alert.cancelButtonIndex()) {
-            LogAPIHelper::logEvent(analytics::kIapUseSolutionPopup, {{"action", "Click yes button"}});
-            auto state = GameData::getGameState();
-            state->useHint();
-            if (auto hud = getHUD()) hud->updateHintsCount();
-            if (auto level = getCurrentLevel()) level->showHint();
-        } else {
-            LogAPIHelper::logEvent(analytics::kIapUseSolutionPopup, {{"action", "Click no button"}});
-        }
-    } else {
-        return;
-    }
-    if (!m_menuIsVisible) resumeGame();
-}
-
-void Game::buyHintsPack(const std::string& productID)
-{
-    if (auto* app = AppDelegate::shared()) {
-        app->buyHintsPack(productID);
-        return;
-    }
-    if (auto& buy = AppDelegateHooks::shared().buyHintsPack) buy(productID);
 }
 
 // ---------------------------------------------------------------- engine

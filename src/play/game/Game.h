@@ -5,13 +5,13 @@
 // game derives from it and replaces the hooks.
 #pragma once
 
-#include "engine/Scene.h"
-#include "frame/PDScene.h"
-#include "platform/AlertView.h"
-#include "play/GameLevel.h"
-#include "play/HUDLayer.h"
-#include "play/HUDTrophyAnimationDelegate.h"
-#include "progress/LevelPack.h"
+#include "engine/nodes/Scene.h"
+#include "frame/ui/PDScene.h"
+#include "platform/ui/AlertView.h"
+#include "play/puzzle/GameLevel.h"
+#include "play/hud/HUDLayer.h"
+#include "play/trophy/HUDTrophyAnimationDelegate.h"
+#include "progress/catalogue/LevelPack.h"
 
 #include <memory>
 #include <string>

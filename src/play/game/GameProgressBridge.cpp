@@ -1,10 +1,10 @@
-#include "play/GameProgressBridge.h"
+#include "play/game/GameProgressBridge.h"
 
-#include "play/GameLevel.h"
-#include "play/PlayProgress.h"
-#include "play/TrophyTitles.h"
-#include "progress/GameData.h"
-#include "progress/ProgressServices.h"
+#include "play/puzzle/GameLevel.h"
+#include "play/puzzle/PlayProgress.h"
+#include "play/trophy/TrophyTitles.h"
+#include "progress/catalogue/GameData.h"
+#include "progress/services/ProgressServices.h"
 
 namespace play {
 

@@ -3,7 +3,7 @@
 // from the live game state (settings, analytics details, trophy titles).
 #pragma once
 
-#include "play/SavedPlay.h"
+#include "play/puzzle/SavedPlay.h"
 
 #include <optional>
 

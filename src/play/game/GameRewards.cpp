@@ -1,4 +1,4 @@
-#include "play/GameRewards.h"
+#include "play/game/GameRewards.h"
 
 #include <cmath>
 #include <map>

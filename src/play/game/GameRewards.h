@@ -2,8 +2,8 @@
 // stars that unlock packs and game modes, and the achievements.
 #pragma once
 
-#include "progress/GameMode.h"
-#include "progress/GameState.h"
+#include "progress/state/GameMode.h"
+#include "progress/state/GameState.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "play/LevelCompleteAnimation.h"
+#include "play/game/LevelCompleteAnimation.h"
 
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "play/PlayDevice.h"
-#include "play/PlaySounds.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "play/puzzle/PlayDevice.h"
+#include "play/puzzle/PlaySounds.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 // with swoosh sounds. Made once per HUD and played again for every level.
 #pragma once
 
-#include "engine/Sprite.h"
-#include "play/AnimationPencil.h"
-#include "play/AnimationRuler.h"
+#include "engine/nodes/Sprite.h"
+#include "play/game/AnimationPencil.h"
+#include "play/game/AnimationRuler.h"
 
 namespace play {
 

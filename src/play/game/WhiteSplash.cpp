@@ -1,9 +1,9 @@
-#include "play/WhiteSplash.h"
+#include "play/game/WhiteSplash.h"
 
-#include "engine/ActionInterval.h"
-#include "engine/Image.h"
-#include "engine/TextureCache.h"
-#include "play/PlayDevice.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "play/puzzle/PlayDevice.h"
 
 namespace play {
 

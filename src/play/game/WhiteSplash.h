@@ -1,7 +1,7 @@
 // The white flash over the whole window when a level is won.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace play {
 

@@ -1,7 +1,7 @@
-#include "play/BackToMenuButton.h"
+#include "play/hud/BackToMenuButton.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
 
 namespace play {
 

@@ -1,7 +1,7 @@
 // The HUD's menu button in the top-left corner, which opens the pause menu.
 #pragma once
 
-#include "frame/BackButton.h"
+#include "frame/ui/BackButton.h"
 
 namespace play {
 

@@ -1,7 +1,7 @@
-#include "play/HUDArt.h"
+#include "play/hud/HUDArt.h"
 
-#include "frame/PDHelper.h"
-#include "platform/Log.h"
+#include "frame/ui/PDHelper.h"
+#include "platform/host/Log.h"
 
 namespace play {
 

@@ -3,8 +3,8 @@
 // layout numbers. Missing art gives an empty node (logged), never a crash.
 #pragma once
 
-#include "engine/LabelBMFont.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/Sprite.h"
 
 #include <string>
 

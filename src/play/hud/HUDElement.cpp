@@ -1,8 +1,8 @@
-#include "play/HUDElement.h"
+#include "play/hud/HUDElement.h"
 
-#include "frame/PDHelper.h"
-#include "platform/Log.h"
-#include "play/HUDArt.h"
+#include "frame/ui/PDHelper.h"
+#include "platform/host/Log.h"
+#include "play/hud/HUDArt.h"
 
 namespace play {
 

@@ -2,7 +2,7 @@
 // sheet frame.
 #pragma once
 
-#include "frame/UIElementSharp.h"
+#include "frame/ui/UIElementSharp.h"
 
 #include <string>
 

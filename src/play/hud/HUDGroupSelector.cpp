@@ -1,11 +1,11 @@
-#include "play/HUDGroupSelector.h"
+#include "play/hud/HUDGroupSelector.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "engine/MenuItemSprite.h"
-#include "frame/LocalizationHelper.h"
-#include "frame/BitmapLabelHelper.h"
-#include "play/HUDArt.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/input/MenuItemSprite.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/text/BitmapLabelHelper.h"
+#include "play/hud/HUDArt.h"
 
 namespace play {
 

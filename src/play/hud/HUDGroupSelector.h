@@ -2,7 +2,7 @@
 // one for all groups) that selects the segment where the finger was lifted.
 #pragma once
 
-#include "engine/MenuItemToggle.h"
+#include "engine/input/MenuItemToggle.h"
 
 #include <string>
 

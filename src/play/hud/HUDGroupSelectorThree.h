@@ -1,7 +1,7 @@
 // The group selector of a three-group Pro level: groups 1 to 3, all groups.
 #pragma once
 
-#include "play/HUDGroupSelector.h"
+#include "play/hud/HUDGroupSelector.h"
 
 namespace play {
 

@@ -1,7 +1,7 @@
 // The group selector of a two-group Pro level: group 1, group 2, all groups.
 #pragma once
 
-#include "play/HUDGroupSelector.h"
+#include "play/hud/HUDGroupSelector.h"
 
 namespace play {
 

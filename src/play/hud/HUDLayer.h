@@ -5,10 +5,10 @@
 // notifications and through its delegate.
 #pragma once
 
-#include "engine/Layer.h"
-#include "engine/Menu.h"
-#include "play/HUDNotificationPopup.h"
-#include "play/HUDTrophyAnimationDelegate.h"
+#include "engine/nodes/Layer.h"
+#include "engine/input/Menu.h"
+#include "play/hud/HUDNotificationPopup.h"
+#include "play/trophy/HUDTrophyAnimationDelegate.h"
 
 #include <array>
 #include <memory>

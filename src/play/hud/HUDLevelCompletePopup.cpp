@@ -1,14 +1,14 @@
-#include "play/HUDLevelCompletePopup.h"
+#include "play/hud/HUDLevelCompletePopup.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
-#include "engine/LabelBMFont.h"
-#include "frame/BitmapLabelHelper.h"
-#include "frame/LocalizationHelper.h"
-#include "play/HUDArt.h"
-#include "play/TimePanel.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "frame/text/BitmapLabelHelper.h"
+#include "frame/text/LocalizationHelper.h"
+#include "play/hud/HUDArt.h"
+#include "play/hud/TimePanel.h"
 
 #include <nlohmann/json.hpp>
 

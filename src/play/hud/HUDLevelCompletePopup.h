@@ -2,7 +2,7 @@
 // then the stars score, then the total, one second each.
 #pragma once
 
-#include "play/HUDElement.h"
+#include "play/hud/HUDElement.h"
 
 namespace play {
 

@@ -1,10 +1,10 @@
-#include "play/HUDLevelNamePopup.h"
+#include "play/hud/HUDLevelNamePopup.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "engine/LabelBMFont.h"
-#include "frame/BitmapLabelHelper.h"
-#include "play/HUDArt.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "frame/text/BitmapLabelHelper.h"
+#include "play/hud/HUDArt.h"
 
 namespace play {
 

@@ -2,7 +2,7 @@
 // takes the wide panel.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 #include <string>
 

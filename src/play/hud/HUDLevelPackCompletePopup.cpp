@@ -1,12 +1,12 @@
-#include "play/HUDLevelPackCompletePopup.h"
+#include "play/hud/HUDLevelPackCompletePopup.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
-#include "engine/LabelBMFont.h"
-#include "frame/BitmapLabelHelper.h"
-#include "frame/LocalizationHelper.h"
-#include "play/HUDArt.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "frame/text/BitmapLabelHelper.h"
+#include "frame/text/LocalizationHelper.h"
+#include "play/hud/HUDArt.h"
 
 namespace play {
 

@@ -1,7 +1,7 @@
 // The pack-complete popup with the pack's total score.
 #pragma once
 
-#include "play/HUDElement.h"
+#include "play/hud/HUDElement.h"
 
 namespace play {
 

@@ -1,11 +1,11 @@
-#include "play/HUDNotificationPopup.h"
+#include "play/hud/HUDNotificationPopup.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/LabelBMFont.h"
-#include "frame/LocalizationHelper.h"
-#include "play/HUDArt.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "frame/text/LocalizationHelper.h"
+#include "play/hud/HUDArt.h"
 
 #include <nlohmann/json.hpp>
 

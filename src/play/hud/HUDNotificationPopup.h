@@ -2,7 +2,7 @@
 // the Advanced mode or the Pro mode has opened.
 #pragma once
 
-#include "play/HUDElement.h"
+#include "play/hud/HUDElement.h"
 
 #include <memory>
 

@@ -1,12 +1,12 @@
-#include "play/HUDResultImprovedStamp.h"
+#include "play/hud/HUDResultImprovedStamp.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "frame/LocalizationHelper.h"
-#include "frame/PDHelper.h"
-#include "platform/Log.h"
-#include "play/HUDArt.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/ui/PDHelper.h"
+#include "platform/host/Log.h"
+#include "play/hud/HUDArt.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // The "result improved" stamp that slams onto the screen after a better result.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace play {
 

@@ -1,10 +1,10 @@
-#include "play/HintButton.h"
+#include "play/hud/HintButton.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "frame/LocalizationHelper.h"
-#include "frame/BitmapLabelHelper.h"
-#include "play/HUDArt.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/text/BitmapLabelHelper.h"
+#include "play/hud/HUDArt.h"
 
 namespace play {
 

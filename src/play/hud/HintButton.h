@@ -2,7 +2,7 @@
 // when none are left.
 #pragma once
 
-#include "frame/MenuButton.h"
+#include "frame/ui/MenuButton.h"
 
 #include <string>
 

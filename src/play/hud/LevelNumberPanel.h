@@ -1,7 +1,7 @@
 // The HUD's "Level n of m" panel in the bottom-left corner.
 #pragma once
 
-#include "play/HUDElement.h"
+#include "play/hud/HUDElement.h"
 
 namespace play {
 

@@ -1,6 +1,6 @@
-#include "play/LevelSelectButton.h"
+#include "play/hud/LevelSelectButton.h"
 
-#include "frame/LocalizationHelper.h"
+#include "frame/text/LocalizationHelper.h"
 
 namespace play {
 

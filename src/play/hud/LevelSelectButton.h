@@ -2,7 +2,7 @@
 // last level, the pack selection).
 #pragma once
 
-#include "play/NextLevelButton.h"
+#include "play/hud/NextLevelButton.h"
 
 namespace play {
 

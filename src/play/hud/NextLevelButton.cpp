@@ -1,12 +1,12 @@
-#include "play/NextLevelButton.h"
+#include "play/hud/NextLevelButton.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "frame/BitmapLabelHelper.h"
-#include "frame/LocalizationHelper.h"
-#include "frame/PDHelper.h"
-#include "platform/NotificationCenter.h"
-#include "play/HUDArt.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "frame/text/BitmapLabelHelper.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/ui/PDHelper.h"
+#include "platform/host/NotificationCenter.h"
+#include "play/hud/HUDArt.h"
 
 #include <nlohmann/json.hpp>
 

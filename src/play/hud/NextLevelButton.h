@@ -3,7 +3,7 @@
 // once per showing. NextLevelButton also lays out the label and arrow of all three.
 #pragma once
 
-#include "frame/MenuButton.h"
+#include "frame/ui/MenuButton.h"
 
 #include <string>
 

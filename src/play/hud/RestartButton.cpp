@@ -1,7 +1,7 @@
-#include "play/RestartButton.h"
+#include "play/hud/RestartButton.h"
 
-#include "engine/ActionInterval.h"
-#include "play/HUDArt.h"
+#include "engine/actions/ActionInterval.h"
+#include "play/hud/HUDArt.h"
 
 namespace play {
 

@@ -1,7 +1,7 @@
 // The restart button in the top-right corner; slides out to the right when hidden.
 #pragma once
 
-#include "frame/MenuButton.h"
+#include "frame/ui/MenuButton.h"
 
 namespace play {
 

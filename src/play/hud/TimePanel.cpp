@@ -1,7 +1,7 @@
-#include "play/TimePanel.h"
+#include "play/hud/TimePanel.h"
 
-#include "play/HUDArt.h"
-#include "play/TimePanelStar.h"
+#include "play/hud/HUDArt.h"
+#include "play/hud/TimePanelStar.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // three star gauges for the level being played.
 #pragma once
 
-#include "play/HUDElement.h"
+#include "play/hud/HUDElement.h"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
-#include "play/TimePanelStar.h"
+#include "play/hud/TimePanelStar.h"
 
-#include "engine/SpriteFrameCache.h"
-#include "frame/PDHelper.h"
-#include "play/HUDArt.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "frame/ui/PDHelper.h"
+#include "play/hud/HUDArt.h"
 
 #include <nlohmann/json.hpp>
 

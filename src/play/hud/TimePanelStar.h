@@ -2,7 +2,7 @@
 // time, that empty the star as its time runs out.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace play {
 

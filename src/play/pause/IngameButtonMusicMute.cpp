@@ -1,11 +1,11 @@
-#include "play/IngameButtonMusicMute.h"
+#include "play/pause/IngameButtonMusicMute.h"
 
-#include "frame/AnalyticsEvents.h"
-#include "frame/LogAPIHelper.h"
-#include "frame/Options.h"
-#include "platform/AudioEngine.h"
-#include "platform/NotificationCenter.h"
-#include "play/IngameToggleArt.h"
+#include "frame/analytics/AnalyticsEvents.h"
+#include "frame/analytics/LogAPIHelper.h"
+#include "frame/startup/Options.h"
+#include "platform/media/AudioEngine.h"
+#include "platform/host/NotificationCenter.h"
+#include "play/pause/IngameToggleArt.h"
 
 namespace play {
 

@@ -3,7 +3,7 @@
 // the application returns.
 #pragma once
 
-#include "engine/MenuItemToggle.h"
+#include "engine/input/MenuItemToggle.h"
 
 namespace play {
 

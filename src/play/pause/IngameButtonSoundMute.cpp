@@ -1,9 +1,9 @@
-#include "play/IngameButtonSoundMute.h"
+#include "play/pause/IngameButtonSoundMute.h"
 
-#include "frame/AnalyticsEvents.h"
-#include "frame/LogAPIHelper.h"
-#include "frame/Options.h"
-#include "play/IngameToggleArt.h"
+#include "frame/analytics/AnalyticsEvents.h"
+#include "frame/analytics/LogAPIHelper.h"
+#include "frame/startup/Options.h"
+#include "play/pause/IngameToggleArt.h"
 
 namespace play {
 

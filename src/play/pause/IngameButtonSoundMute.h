@@ -1,7 +1,7 @@
 // The pause menu's sound switch: state 0 on, state 1 muted.
 #pragma once
 
-#include "engine/MenuItemToggle.h"
+#include "engine/input/MenuItemToggle.h"
 
 namespace play {
 

@@ -1,15 +1,15 @@
-#include "play/IngameMenu.h"
+#include "play/pause/IngameMenu.h"
 
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
-#include "platform/NotificationCenter.h"
-#include "play/HUDArt.h"
-#include "play/IngameButtonMusicMute.h"
-#include "play/IngameButtonSoundMute.h"
-#include "play/IngameMenuBackground.h"
-#include "play/IngameMenuItems.h"
-#include "play/IngameTextButton.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "platform/host/NotificationCenter.h"
+#include "play/hud/HUDArt.h"
+#include "play/pause/IngameButtonMusicMute.h"
+#include "play/pause/IngameButtonSoundMute.h"
+#include "play/pause/IngameMenuBackground.h"
+#include "play/pause/IngameMenuItems.h"
+#include "play/pause/IngameTextButton.h"
 
 namespace play {
 

@@ -3,7 +3,7 @@
 // Closing it posts "hideMenu".
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
-#include "play/IngameMenuBackground.h"
+#include "play/pause/IngameMenuBackground.h"
 
-#include "engine/Director.h"
-#include "frame/PDHelper.h"
-#include "platform/Log.h"
+#include "engine/base/Director.h"
+#include "frame/ui/PDHelper.h"
+#include "platform/host/Log.h"
 
 namespace play {
 

@@ -1,7 +1,7 @@
 // The dimmed full-screen backdrop of the pause menu; it answers nothing.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace play {
 

@@ -1,4 +1,4 @@
-#include "play/IngameMenuItems.h"
+#include "play/pause/IngameMenuItems.h"
 
 namespace play {
 

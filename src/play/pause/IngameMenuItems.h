@@ -2,7 +2,7 @@
 // begins, item or not, so nothing underneath can be touched.
 #pragma once
 
-#include "engine/Menu.h"
+#include "engine/input/Menu.h"
 
 namespace play {
 

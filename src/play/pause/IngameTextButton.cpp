@@ -1,7 +1,7 @@
-#include "play/IngameTextButton.h"
+#include "play/pause/IngameTextButton.h"
 
-#include "frame/LocalizationHelper.h"
-#include "play/HUDArt.h"
+#include "frame/text/LocalizationHelper.h"
+#include "play/hud/HUDArt.h"
 
 namespace play {
 

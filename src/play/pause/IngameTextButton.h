@@ -3,7 +3,7 @@
 // is always its last child so the menu's fades can find it.
 #pragma once
 
-#include "frame/MenuButton.h"
+#include "frame/ui/MenuButton.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "play/IngameToggleArt.h"
+#include "play/pause/IngameToggleArt.h"
 
-#include "engine/MenuItemSprite.h"
-#include "frame/MenuButton.h"
-#include "play/HUDArt.h"
+#include "engine/input/MenuItemSprite.h"
+#include "frame/ui/MenuButton.h"
+#include "play/hud/HUDArt.h"
 
 namespace play {
 

@@ -1,7 +1,7 @@
 // The two state items (on, muted) of a pause-menu switch.
 #pragma once
 
-#include "engine/MenuItem.h"
+#include "engine/input/MenuItem.h"
 
 #include <string>
 #include <vector>

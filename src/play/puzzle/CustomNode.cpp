@@ -1,4 +1,4 @@
-#include "play/CustomNode.h"
+#include "play/puzzle/CustomNode.h"
 
 namespace play {
 

@@ -3,7 +3,7 @@
 // their container and their pieces.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace play {
 

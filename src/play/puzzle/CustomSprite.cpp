@@ -1,4 +1,4 @@
-#include "play/CustomSprite.h"
+#include "play/puzzle/CustomSprite.h"
 
 namespace play {
 

@@ -3,8 +3,8 @@
 // a rectangle of it.
 #pragma once
 
-#include "engine/QuadSprite.h"
-#include "play/PlanesFile.h"
+#include "engine/nodes/QuadSprite.h"
+#include "play/puzzle/PlanesFile.h"
 
 namespace play {
 

@@ -4,16 +4,16 @@
 // stars and score. The game scene makes one per level and is its delegate.
 #pragma once
 
-#include "engine/Layer.h"
-#include "engine/Texture.h"
-#include "play/FinalImage.h"
-#include "play/LevelPlay.h"
-#include "play/Plandrel.h"
-#include "play/PlandrelContainer.h"
-#include "play/PlanesFile.h"
-#include "play/SavedPlay.h"
-#include "play/TurnMarker.h"
-#include "progress/LevelProgress.h"
+#include "engine/nodes/Layer.h"
+#include "engine/render/Texture.h"
+#include "play/game/FinalImage.h"
+#include "play/puzzle/LevelPlay.h"
+#include "play/puzzle/Plandrel.h"
+#include "play/puzzle/PlandrelContainer.h"
+#include "play/puzzle/PlanesFile.h"
+#include "play/puzzle/SavedPlay.h"
+#include "play/puzzle/TurnMarker.h"
+#include "progress/state/LevelProgress.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "play/LevelPlay.h"
+#include "play/puzzle/LevelPlay.h"
 
-#include "play/LevelScore.h"
+#include "play/puzzle/LevelScore.h"
 
 #include <cmath>
 

@@ -6,10 +6,10 @@
 // frame steps.
 #pragma once
 
-#include "engine/Math.h"
-#include "play/GameMode.h"
-#include "play/LevelGroup.h"
-#include "play/TurnMarkerControl.h"
+#include "engine/base/Math.h"
+#include "play/game/GameMode.h"
+#include "play/puzzle/LevelGroup.h"
+#include "play/puzzle/TurnMarkerControl.h"
 
 #include <array>
 #include <functional>

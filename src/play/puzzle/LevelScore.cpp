@@ -1,6 +1,6 @@
-#include "play/LevelScore.h"
+#include "play/puzzle/LevelScore.h"
 
-#include "progress/StarRule.h"
+#include "progress/state/StarRule.h"
 
 namespace play {
 

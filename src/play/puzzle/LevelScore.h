@@ -2,7 +2,7 @@
 // the custom-level records.
 #pragma once
 
-#include "play/GameMode.h"
+#include "play/game/GameMode.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "play/PieceDistribution.h"
+#include "play/puzzle/PieceDistribution.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // Which group each plane of a layout goes to, fresh or from saved progress.
 #pragma once
 
-#include "play/PlanesFile.h"
-#include "play/SavedPlay.h"
+#include "play/puzzle/PlanesFile.h"
+#include "play/puzzle/SavedPlay.h"
 
 #include <cstdint>
 #include <functional>

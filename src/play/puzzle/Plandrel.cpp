@@ -1,9 +1,9 @@
-#include "play/Plandrel.h"
+#include "play/puzzle/Plandrel.h"
 
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "play/PlayDevice.h"
-#include "play/PlayRandom.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "play/puzzle/PlayDevice.h"
+#include "play/puzzle/PlayRandom.h"
 
 #include <nlohmann/json.hpp>
 

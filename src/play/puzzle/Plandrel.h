@@ -3,11 +3,11 @@
 // how far it is from its solved pose.
 #pragma once
 
-#include "play/CustomNode.h"
-#include "play/LevelGroup.h"
-#include "play/PlandrelOrientation.h"
-#include "play/PlandrelPiece.h"
-#include "play/SavedPlay.h"
+#include "play/puzzle/CustomNode.h"
+#include "play/puzzle/LevelGroup.h"
+#include "play/puzzle/PlandrelOrientation.h"
+#include "play/puzzle/PlandrelPiece.h"
+#include "play/puzzle/SavedPlay.h"
 
 #include <optional>
 #include <vector>

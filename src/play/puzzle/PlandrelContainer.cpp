@@ -1,6 +1,6 @@
-#include "play/PlandrelContainer.h"
+#include "play/puzzle/PlandrelContainer.h"
 
-#include "play/PlayDevice.h"
+#include "play/puzzle/PlayDevice.h"
 
 namespace play {
 

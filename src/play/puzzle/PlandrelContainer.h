@@ -2,7 +2,7 @@
 // from the viewer.
 #pragma once
 
-#include "play/CustomNode.h"
+#include "play/puzzle/CustomNode.h"
 
 namespace play {
 

@@ -1,4 +1,4 @@
-#include "play/PlandrelOrientation.h"
+#include "play/puzzle/PlandrelOrientation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // upside-down flag that the win check reads back after every draw.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 #include <array>
 

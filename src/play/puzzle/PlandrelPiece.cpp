@@ -1,8 +1,8 @@
-#include "play/PlandrelPiece.h"
+#include "play/puzzle/PlandrelPiece.h"
 
-#include "engine/ActionInterval.h"
-#include "play/ChangeColorTo.h"
-#include "play/PlayDevice.h"
+#include "engine/actions/ActionInterval.h"
+#include "play/game/ChangeColorTo.h"
+#include "play/puzzle/PlayDevice.h"
 
 namespace play {
 

@@ -1,8 +1,8 @@
 // One plane of the puzzle: a textured square placed and turned inside its group.
 #pragma once
 
-#include "play/CustomNode.h"
-#include "play/CustomSprite.h"
+#include "play/puzzle/CustomNode.h"
+#include "play/puzzle/CustomSprite.h"
 
 namespace play {
 

@@ -1,6 +1,6 @@
-#include "play/PlanesFile.h"
+#include "play/puzzle/PlanesFile.h"
 
-#include "platform/PlistReader.h"
+#include "platform/data/PlistReader.h"
 
 #include <cmath>
 #include <optional>

@@ -2,7 +2,7 @@
 // uses, and reading its planes.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 #include <array>
 #include <functional>

@@ -1,8 +1,8 @@
 // Storage for the small process-wide seams of the puzzle.
-#include "frame/PDHelper.h"
-#include "play/PlayDevice.h"
-#include "play/PlayRandom.h"
-#include "play/PlaySettings.h"
+#include "frame/ui/PDHelper.h"
+#include "play/puzzle/PlayDevice.h"
+#include "play/puzzle/PlayRandom.h"
+#include "play/puzzle/PlaySettings.h"
 
 namespace play {
 
@@ -60,8 +60,8 @@ float PlayRandom::uniform()
 
 } // namespace play
 
-#include "platform/AudioEngine.h"
-#include "play/PlaySounds.h"
+#include "platform/media/AudioEngine.h"
+#include "play/puzzle/PlaySounds.h"
 
 namespace play {
 

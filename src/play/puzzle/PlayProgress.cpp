@@ -1,9 +1,9 @@
-#include "play/PlayProgress.h"
+#include "play/puzzle/PlayProgress.h"
 
-#include "frame/LocalizationHelper.h"
-#include "play/GameLevel.h"
-#include "progress/GameData.h"
-#include "progress/GameState.h"
+#include "frame/text/LocalizationHelper.h"
+#include "play/puzzle/GameLevel.h"
+#include "progress/catalogue/GameData.h"
+#include "progress/state/GameState.h"
 
 namespace play {
 

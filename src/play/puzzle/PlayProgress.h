@@ -3,11 +3,11 @@
 // and the player's settings from the game state.
 #pragma once
 
-#include "play/GameLevel.h"
-#include "play/PlaySettings.h"
-#include "play/SavedPlay.h"
-#include "progress/LevelProgress.h"
-#include "progress/PlandrelState.h"
+#include "play/puzzle/GameLevel.h"
+#include "play/puzzle/PlaySettings.h"
+#include "play/puzzle/SavedPlay.h"
+#include "progress/state/LevelProgress.h"
+#include "progress/state/PlandrelState.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // two rotation factors. The game state provides them; tests set them.
 #pragma once
 
-#include "play/GameMode.h"
+#include "play/game/GameMode.h"
 
 #include <functional>
 

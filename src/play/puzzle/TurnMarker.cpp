@@ -1,8 +1,8 @@
-#include "play/TurnMarker.h"
+#include "play/puzzle/TurnMarker.h"
 
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "play/PlayDevice.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "play/puzzle/PlayDevice.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,8 +5,8 @@
 // adds the pictures and fades.
 #pragma once
 
-#include "engine/Node.h"
-#include "play/TurnMarkerControl.h"
+#include "engine/nodes/Node.h"
+#include "play/puzzle/TurnMarkerControl.h"
 
 namespace play {
 

@@ -2,7 +2,7 @@
 // its rotate hint, its additional hint and where its handle is.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 namespace play {
 

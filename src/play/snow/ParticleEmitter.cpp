@@ -1,6 +1,6 @@
-#include "play/ParticleEmitter.h"
+#include "play/snow/ParticleEmitter.h"
 
-#include "play/SnowParticle.h"
+#include "play/snow/SnowParticle.h"
 
 namespace play {
 

@@ -2,7 +2,7 @@
 // each time more than its delay has gone by.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "play/SnowAnimation.h"
+#include "play/snow/SnowAnimation.h"
 
-#include "engine/Director.h"
-#include "play/SnowEffect.h"
-#include "play/SnowParticle.h"
+#include "engine/base/Director.h"
+#include "play/snow/SnowEffect.h"
+#include "play/snow/SnowParticle.h"
 
 namespace play {
 

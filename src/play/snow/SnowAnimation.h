@@ -3,8 +3,8 @@
 // where they were born. Advances only on the director's frame step.
 #pragma once
 
-#include "engine/Node.h"
-#include "play/ParticleEmitter.h"
+#include "engine/nodes/Node.h"
+#include "play/snow/ParticleEmitter.h"
 
 #include <string>
 #include <vector>

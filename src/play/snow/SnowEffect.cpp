@@ -1,4 +1,4 @@
-#include "play/SnowEffect.h"
+#include "play/snow/SnowEffect.h"
 
 namespace play {
 

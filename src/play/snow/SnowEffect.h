@@ -2,7 +2,7 @@
 // snow installs its maker at start-up; without one there is no snow.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 #include <functional>
 #include <string>

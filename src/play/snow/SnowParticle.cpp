@@ -1,8 +1,8 @@
-#include "play/SnowParticle.h"
+#include "play/snow/SnowParticle.h"
 
-#include "play/HUDArt.h"
-#include "play/PlayRandom.h"
-#include "platform/Log.h"
+#include "play/hud/HUDArt.h"
+#include "play/puzzle/PlayRandom.h"
+#include "platform/host/Log.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 // birth point and shrinks for 5 s, then melts away in 3 s and is dead.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace play {
 

@@ -5,8 +5,8 @@
 // the moment it is made until it is gone.
 #pragma once
 
-#include "engine/Layer.h"
-#include "play/HUDTrophyAnimationDelegate.h"
+#include "engine/nodes/Layer.h"
+#include "play/trophy/HUDTrophyAnimationDelegate.h"
 
 #include <memory>
 

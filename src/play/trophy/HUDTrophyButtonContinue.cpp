@@ -1,7 +1,7 @@
-#include "play/HUDTrophyButtonContinue.h"
+#include "play/trophy/HUDTrophyButtonContinue.h"
 
-#include "engine/Director.h"
-#include "frame/LocalizationHelper.h"
+#include "engine/base/Director.h"
+#include "frame/text/LocalizationHelper.h"
 
 namespace play {
 

@@ -1,7 +1,7 @@
 // The continue body button: after a pack's last level, and in the trophy award.
 #pragma once
 
-#include "play/NextLevelButton.h"
+#include "play/hud/NextLevelButton.h"
 
 namespace play {
 

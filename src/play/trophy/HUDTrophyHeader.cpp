@@ -1,11 +1,11 @@
-#include "play/HUDTrophyHeader.h"
+#include "play/trophy/HUDTrophyHeader.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
-#include "frame/BitmapLabelHelper.h"
-#include "frame/LocalizationHelper.h"
-#include "play/HUDArt.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "frame/text/BitmapLabelHelper.h"
+#include "frame/text/LocalizationHelper.h"
+#include "play/hud/HUDArt.h"
 
 namespace play {
 

@@ -1,7 +1,7 @@
 // The "trophy unlocked" header that drops in from above the window.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace play {
 

@@ -1,6 +1,6 @@
-#include "play/TrophyAward.h"
+#include "play/trophy/TrophyAward.h"
 
-#include "play/TrophyAwardStandIn.h"
+#include "play/trophy/TrophyAwardStandIn.h"
 
 namespace play {
 

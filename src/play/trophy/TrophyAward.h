@@ -4,8 +4,8 @@
 // then a plain stand-in with a continue button does the same job.
 #pragma once
 
-#include "engine/Node.h"
-#include "play/HUDTrophyAnimationDelegate.h"
+#include "engine/nodes/Node.h"
+#include "play/trophy/HUDTrophyAnimationDelegate.h"
 
 #include <functional>
 #include <memory>

@@ -1,16 +1,16 @@
-#include "play/TrophyAwardStandIn.h"
+#include "play/trophy/TrophyAwardStandIn.h"
 
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
-#include "engine/LayerColor.h"
-#include "frame/AnalyticsEvents.h"
-#include "frame/LocalizationHelper.h"
-#include "frame/LogAPIHelper.h"
-#include "play/HUDArt.h"
-#include "play/HUDTrophyButtonContinue.h"
-#include "play/IngameMenuItems.h"
-#include "play/TrophyTitles.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/LayerColor.h"
+#include "frame/analytics/AnalyticsEvents.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/analytics/LogAPIHelper.h"
+#include "play/hud/HUDArt.h"
+#include "play/trophy/HUDTrophyButtonContinue.h"
+#include "play/pause/IngameMenuItems.h"
+#include "play/trophy/TrophyTitles.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,8 +3,8 @@
 // with the same timings (continue, then 2 s) before telling its delegate.
 #pragma once
 
-#include "engine/Layer.h"
-#include "play/HUDTrophyAnimationDelegate.h"
+#include "engine/nodes/Layer.h"
+#include "play/trophy/HUDTrophyAnimationDelegate.h"
 
 namespace play {
 

@@ -1,9 +1,9 @@
-#include "play/TrophyBackgroundBlack.h"
+#include "play/trophy/TrophyBackgroundBlack.h"
 
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
-#include "frame/PDHelper.h"
-#include "platform/Log.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "frame/ui/PDHelper.h"
+#include "platform/host/Log.h"
 
 namespace play {
 

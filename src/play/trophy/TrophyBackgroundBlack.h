@@ -2,7 +2,7 @@
 // fading to mostly opaque and back.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace play {
 

@@ -1,9 +1,9 @@
-#include "play/TrophyCurtain.h"
+#include "play/trophy/TrophyCurtain.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "frame/PDHelper.h"
-#include "platform/Log.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "frame/ui/PDHelper.h"
+#include "platform/host/Log.h"
 
 namespace play {
 

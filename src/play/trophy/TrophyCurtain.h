@@ -2,7 +2,7 @@
 // open onto the stage, leave again, and can close to cover it.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 #include <string>
 

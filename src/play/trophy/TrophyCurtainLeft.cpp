@@ -1,7 +1,7 @@
-#include "play/TrophyCurtainLeft.h"
+#include "play/trophy/TrophyCurtainLeft.h"
 
-#include "engine/Director.h"
-#include "frame/PDHelper.h"
+#include "engine/base/Director.h"
+#include "frame/ui/PDHelper.h"
 
 namespace play {
 

@@ -1,7 +1,7 @@
-#include "play/TrophyCurtainRight.h"
+#include "play/trophy/TrophyCurtainRight.h"
 
-#include "engine/Director.h"
-#include "frame/PDHelper.h"
+#include "engine/base/Director.h"
+#include "frame/ui/PDHelper.h"
 
 namespace play {
 

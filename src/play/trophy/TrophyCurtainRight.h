@@ -1,7 +1,7 @@
 // The right stage curtain of the trophy ceremony and the trophy room.
 #pragma once
 
-#include "play/TrophyCurtain.h"
+#include "play/trophy/TrophyCurtain.h"
 
 namespace play {
 

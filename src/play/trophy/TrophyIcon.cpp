@@ -1,10 +1,10 @@
-#include "play/TrophyIcon.h"
+#include "play/trophy/TrophyIcon.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
-#include "play/HUDArt.h"
-#include "platform/Log.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "play/hud/HUDArt.h"
+#include "platform/host/Log.h"
 
 #include <nlohmann/json.hpp>
 

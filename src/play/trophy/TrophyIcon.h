@@ -1,7 +1,7 @@
 // A trophy's picture on the stage (or its locked picture), fading in and out.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "play/TrophySpotlight.h"
+#include "play/trophy/TrophySpotlight.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
-#include "frame/PDHelper.h"
-#include "platform/Log.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "frame/ui/PDHelper.h"
+#include "platform/host/Log.h"
 
 namespace play {
 

@@ -1,7 +1,7 @@
 // The spotlight cone that lights the trophy from the bottom of the stage.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace play {
 

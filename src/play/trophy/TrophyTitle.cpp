@@ -1,10 +1,10 @@
-#include "play/TrophyTitle.h"
+#include "play/trophy/TrophyTitle.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
-#include "engine/LabelBMFont.h"
-#include "play/HUDArt.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "play/hud/HUDArt.h"
 
 namespace play {
 

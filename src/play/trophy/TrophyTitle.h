@@ -2,7 +2,7 @@
 // the window, and picks the big plate (stretched if need be) for long texts.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 #include <string>
 

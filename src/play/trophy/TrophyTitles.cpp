@@ -1,6 +1,6 @@
-#include "play/TrophyTitles.h"
+#include "play/trophy/TrophyTitles.h"
 
-#include "frame/LocalizationHelper.h"
+#include "frame/text/LocalizationHelper.h"
 
 #include <array>
 

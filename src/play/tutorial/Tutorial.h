@@ -4,10 +4,10 @@
 // game scene's calls and the "skipTutorialStep" notification.
 #pragma once
 
-#include "engine/LabelBMFont.h"
-#include "engine/Sprite.h"
-#include "play/TutorialHighlightDelegate.h"
-#include "play/TutorialOverlay.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/Sprite.h"
+#include "play/tutorial/TutorialHighlightDelegate.h"
+#include "play/tutorial/TutorialOverlay.h"
 
 #include <string>
 #include <tuple>

@@ -3,8 +3,8 @@
 // display time or at once on a tap, and reports its end to its delegate.
 #pragma once
 
-#include "engine/Sprite.h"
-#include "play/TutorialHighlightDelegate.h"
+#include "engine/nodes/Sprite.h"
+#include "play/tutorial/TutorialHighlightDelegate.h"
 
 #include <memory>
 #include <mutex>

@@ -1,7 +1,7 @@
 // The tutorial highlight on the game-mode switch of the level-pack selection.
 #pragma once
 
-#include "play/TutorialHighlight.h"
+#include "play/tutorial/TutorialHighlight.h"
 
 namespace play {
 

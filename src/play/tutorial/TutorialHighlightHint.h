@@ -1,7 +1,7 @@
 // The tutorial highlight on the hint button of the HUD.
 #pragma once
 
-#include "play/TutorialHighlight.h"
+#include "play/tutorial/TutorialHighlight.h"
 
 namespace play {
 

@@ -1,8 +1,8 @@
-#include "play/TutorialHighlightPro.h"
+#include "play/tutorial/TutorialHighlightPro.h"
 
-#include "engine/Director.h"
-#include "frame/PDHelper.h"
-#include "play/HUDArt.h"
+#include "engine/base/Director.h"
+#include "frame/ui/PDHelper.h"
+#include "play/hud/HUDArt.h"
 
 namespace play {
 

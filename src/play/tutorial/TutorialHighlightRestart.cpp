@@ -1,7 +1,7 @@
-#include "play/TutorialHighlightRestart.h"
+#include "play/tutorial/TutorialHighlightRestart.h"
 
-#include "engine/Director.h"
-#include "play/HUDArt.h"
+#include "engine/base/Director.h"
+#include "play/hud/HUDArt.h"
 
 namespace play {
 

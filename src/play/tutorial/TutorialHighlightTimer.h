@@ -1,7 +1,7 @@
 // The tutorial highlight on the level's time.
 #pragma once
 
-#include "play/TutorialHighlight.h"
+#include "play/tutorial/TutorialHighlight.h"
 
 namespace play {
 

@@ -1,4 +1,4 @@
-#include "play/TutorialOverlay.h"
+#include "play/tutorial/TutorialOverlay.h"
 
 namespace play {
 

@@ -3,7 +3,7 @@
 // without the overlay.
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 
 #include <functional>
 

@@ -1,13 +1,13 @@
-#include "progress/GameData.h"
+#include "progress/catalogue/GameData.h"
 
-#include "progress/SpecialComparing.h"
+#include "progress/catalogue/SpecialComparing.h"
 
-#include "frame/LocalizationHelper.h"
+#include "frame/text/LocalizationHelper.h"
 
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/PlistReader.h"
+#include "platform/data/Files.h"
+#include "platform/host/Log.h"
+#include "platform/host/NotificationCenter.h"
+#include "platform/data/PlistReader.h"
 
 namespace progress {
 

@@ -2,9 +2,9 @@
 // run; every other part reaches packs and progress through here.
 #pragma once
 
-#include "progress/GameMode.h"
-#include "progress/GameState.h"
-#include "progress/LevelPack.h"
+#include "progress/state/GameMode.h"
+#include "progress/state/GameState.h"
+#include "progress/catalogue/LevelPack.h"
 
 #include <filesystem>
 #include <optional>

@@ -2,7 +2,7 @@
 // colours and leaderboard, as shipped in the bundle.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 #include <cstdint>
 #include <memory>

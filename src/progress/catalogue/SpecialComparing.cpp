@@ -1,6 +1,6 @@
-#include "progress/SpecialComparing.h"
+#include "progress/catalogue/SpecialComparing.h"
 
-#include "platform/Files.h"
+#include "platform/data/Files.h"
 
 #include <algorithm>
 #include <optional>

@@ -3,7 +3,7 @@
 // The game's adapter reaches the live game state; tests use a small model.
 #pragma once
 
-#include "progress/CloudRecords.h"
+#include "progress/cloud/CloudRecords.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "progress/GameStateCloudState.h"
+#include "progress/cloud/GameStateCloudState.h"
 
-#include "progress/GameData.h"
-#include "progress/GameState.h"
+#include "progress/catalogue/GameData.h"
+#include "progress/state/GameState.h"
 
 namespace progress {
 

@@ -4,7 +4,7 @@
 // sound and music switches.
 #pragma once
 
-#include "progress/CloudLocalState.h"
+#include "progress/cloud/CloudLocalState.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "progress/PDCloudAchievementsHandler.h"
+#include "progress/cloud/PDCloudAchievementsHandler.h"
 
-#include "progress/AchievementNames.h"
+#include "progress/catalogue/AchievementNames.h"
 
 using platform::PlistValue;
 

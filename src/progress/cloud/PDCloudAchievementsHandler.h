@@ -4,8 +4,8 @@
 // service's achievements are known we write nothing at all.
 #pragma once
 
-#include "platform/PlistValue.h"
-#include "progress/CloudLocalState.h"
+#include "platform/data/PlistValue.h"
+#include "progress/cloud/CloudLocalState.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "progress/PDCloudGameModesHandler.h"
+#include "progress/cloud/PDCloudGameModesHandler.h"
 
 #include <limits>
 

@@ -3,8 +3,8 @@
 // game-mode screen's rule (held back while a level is played).
 #pragma once
 
-#include "platform/PlistValue.h"
-#include "progress/CloudLocalState.h"
+#include "platform/data/PlistValue.h"
+#include "progress/cloud/CloudLocalState.h"
 
 namespace progress {
 

@@ -1,4 +1,4 @@
-#include "progress/PDCloudGameSettingsHandler.h"
+#include "progress/cloud/PDCloudGameSettingsHandler.h"
 
 #include <cmath>
 

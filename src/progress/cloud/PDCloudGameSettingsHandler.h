@@ -3,8 +3,8 @@
 // this device's screen and stays; the language is not applied.
 #pragma once
 
-#include "platform/PlistValue.h"
-#include "progress/CloudLocalState.h"
+#include "platform/data/PlistValue.h"
+#include "progress/cloud/CloudLocalState.h"
 
 namespace progress {
 

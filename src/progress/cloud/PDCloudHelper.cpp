@@ -1,15 +1,15 @@
-#include "progress/PDCloudHelper.h"
+#include "progress/cloud/PDCloudHelper.h"
 
-#include "frame/AnalyticsEvents.h"
-#include "frame/LocalizationHelper.h"
-#include "frame/LogAPIHelper.h"
-#include "platform/Date.h"
-#include "platform/Log.h"
-#include "progress/PDCloudAchievementsHandler.h"
-#include "progress/PDCloudGameModesHandler.h"
-#include "progress/PDCloudGameSettingsHandler.h"
-#include "progress/PDCloudLevelsProgressHandler.h"
-#include "progress/PDCloudTrophiesHandler.h"
+#include "frame/analytics/AnalyticsEvents.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/analytics/LogAPIHelper.h"
+#include "platform/data/Date.h"
+#include "platform/host/Log.h"
+#include "progress/cloud/PDCloudAchievementsHandler.h"
+#include "progress/cloud/PDCloudGameModesHandler.h"
+#include "progress/cloud/PDCloudGameSettingsHandler.h"
+#include "progress/cloud/PDCloudLevelsProgressHandler.h"
+#include "progress/cloud/PDCloudTrophiesHandler.h"
 
 #include <ctime>
 

@@ -5,10 +5,10 @@
 // run. Main thread only.
 #pragma once
 
-#include "platform/AlertPresenter.h"
-#include "platform/CloudKeyValueStore.h"
-#include "platform/NotificationCenter.h"
-#include "progress/CloudLocalState.h"
+#include "platform/ui/AlertPresenter.h"
+#include "platform/services/CloudKeyValueStore.h"
+#include "platform/host/NotificationCenter.h"
+#include "progress/cloud/CloudLocalState.h"
 
 #include <memory>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "progress/PDCloudLevelsProgressHandler.h"
+#include "progress/cloud/PDCloudLevelsProgressHandler.h"
 
 #include <cmath>
 #include <limits>

@@ -3,8 +3,8 @@
 // completion is never lost, a level is never blocked again.
 #pragma once
 
-#include "platform/PlistValue.h"
-#include "progress/CloudLocalState.h"
+#include "platform/data/PlistValue.h"
+#include "progress/cloud/CloudLocalState.h"
 
 namespace progress {
 

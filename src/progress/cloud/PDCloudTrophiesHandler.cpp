@@ -1,4 +1,4 @@
-#include "progress/PDCloudTrophiesHandler.h"
+#include "progress/cloud/PDCloudTrophiesHandler.h"
 
 using platform::PlistValue;
 

@@ -2,8 +2,8 @@
 // ever switch on.
 #pragma once
 
-#include "platform/PlistValue.h"
-#include "progress/CloudLocalState.h"
+#include "platform/data/PlistValue.h"
+#include "progress/cloud/CloudLocalState.h"
 
 #include <array>
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "progress/AchievementCacheArchive.h"
+#include "progress/services/AchievementCacheArchive.h"
 
-#include "platform/KeyedArchiver.h"
-#include "platform/PlistReader.h"
-#include "platform/PlistWriter.h"
+#include "platform/data/KeyedArchiver.h"
+#include "platform/data/PlistReader.h"
+#include "platform/data/PlistWriter.h"
 
 using platform::PlistValue;
 

@@ -4,8 +4,8 @@
 // a dictionary of records, so this one small shape is written and read here.
 #pragma once
 
-#include "platform/GameServiceTypes.h"
-#include "platform/Result.h"
+#include "platform/services/GameServiceTypes.h"
+#include "platform/data/Result.h"
 
 #include <cstdint>
 #include <map>

@@ -1,10 +1,10 @@
-#include "progress/GameKitHelper.h"
+#include "progress/services/GameKitHelper.h"
 
-#include "platform/AchievementBanner.h"
-#include "platform/DeviceProfile.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "progress/AchievementCacheArchive.h"
+#include "platform/ui/AchievementBanner.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/data/Files.h"
+#include "platform/host/Log.h"
+#include "progress/services/AchievementCacheArchive.h"
 
 #include <mutex>
 

@@ -6,10 +6,10 @@
 // "pd_achievements_004.archive" and sent again after the next sign-in.
 #pragma once
 
-#include "platform/AlertPresenter.h"
-#include "platform/GameService.h"
-#include "platform/NotificationCenter.h"
-#include "progress/GameKitHelperProtocol.h"
+#include "platform/ui/AlertPresenter.h"
+#include "platform/services/GameService.h"
+#include "platform/host/NotificationCenter.h"
+#include "progress/services/GameKitHelperProtocol.h"
 
 #include <filesystem>
 #include <functional>

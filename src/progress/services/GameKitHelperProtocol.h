@@ -1,7 +1,7 @@
 // What the game-service helper tells its owner (the main menu) about results.
 #pragma once
 
-#include "platform/GameServiceTypes.h"
+#include "platform/services/GameServiceTypes.h"
 
 #include <map>
 #include <string>

@@ -1,13 +1,13 @@
-#include "progress/Ostrel.h"
+#include "progress/services/Ostrel.h"
 
-#include "frame/AnalyticsEvents.h"
-#include "frame/LocalizationHelper.h"
-#include "frame/LogAPIHelper.h"
-#include "frame/PDGameFontsManager.h"
-#include "platform/DeviceProfile.h"
-#include "platform/HttpClient.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "frame/analytics/AnalyticsEvents.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/analytics/LogAPIHelper.h"
+#include "frame/text/PDGameFontsManager.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/net/HttpClient.h"
+#include "platform/host/Log.h"
+#include "platform/data/Settings.h"
 
 #include <cstdio>
 

@@ -5,12 +5,12 @@
 // through the desktop's link opener.
 #pragma once
 
-#include "platform/AlertPresenter.h"
-#include "platform/Date.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UrlOpener.h"
-#include "platform/UserDefaults.h"
-#include "progress/OstrelDelegate.h"
+#include "platform/ui/AlertPresenter.h"
+#include "platform/data/Date.h"
+#include "platform/host/NotificationCenter.h"
+#include "platform/net/UrlOpener.h"
+#include "platform/data/UserDefaults.h"
+#include "progress/services/OstrelDelegate.h"
 
 #include <cstdint>
 #include <functional>

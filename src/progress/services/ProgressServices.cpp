@@ -1,4 +1,4 @@
-#include "progress/ProgressServices.h"
+#include "progress/services/ProgressServices.h"
 
 namespace progress {
 

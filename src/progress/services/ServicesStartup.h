@@ -3,9 +3,9 @@
 // prompt, each wired to the live game state.
 #pragma once
 
-#include "platform/GameServiceTypes.h"
-#include "progress/GameStateCloudState.h"
-#include "progress/Store.h"
+#include "platform/services/GameServiceTypes.h"
+#include "progress/cloud/GameStateCloudState.h"
+#include "progress/services/Store.h"
 
 #include <memory>
 #include <string>

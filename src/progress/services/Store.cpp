@@ -1,8 +1,8 @@
-#include "progress/Store.h"
+#include "progress/services/Store.h"
 
-#include "frame/LocalizationHelper.h"
-#include "platform/DeviceProfile.h"
-#include "platform/Log.h"
+#include "frame/text/LocalizationHelper.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/host/Log.h"
 
 namespace progress {
 

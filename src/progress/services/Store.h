@@ -5,9 +5,9 @@
 // delivered at the next start and never lost.
 #pragma once
 
-#include "platform/AlertPresenter.h"
-#include "platform/NotificationCenter.h"
-#include "platform/StoreService.h"
+#include "platform/ui/AlertPresenter.h"
+#include "platform/host/NotificationCenter.h"
+#include "platform/services/StoreService.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "progress/ArchiveValues.h"
+#include "progress/state/ArchiveValues.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,8 +2,8 @@
 // whatever width or kind of number the file holds.
 #pragma once
 
-#include "platform/KeyedArchiver.h"
-#include "platform/KeyedUnarchiver.h"
+#include "platform/data/KeyedArchiver.h"
+#include "platform/data/KeyedUnarchiver.h"
 
 #include <cstdint>
 #include <memory>

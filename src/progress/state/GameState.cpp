@@ -1,10 +1,10 @@
-#include "progress/GameState.h"
+#include "progress/state/GameState.h"
 
-#include "progress/GameData.h"
-#include "progress/ProgressServices.h"
+#include "progress/catalogue/GameData.h"
+#include "progress/services/ProgressServices.h"
 
-#include "frame/AnalyticsEvents.h"
-#include "frame/LogAPIHelper.h"
+#include "frame/analytics/AnalyticsEvents.h"
+#include "frame/analytics/LogAPIHelper.h"
 
 #include <algorithm>
 

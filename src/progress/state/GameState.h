@@ -3,13 +3,13 @@
 // settings and the editor's counters. One live instance, held by GameData.
 #pragma once
 
-#include "platform/Archivable.h"
+#include "platform/data/Archivable.h"
 
-#include "progress/GameMode.h"
-#include "progress/LevelPack.h"
-#include "progress/LevelPackState.h"
-#include "progress/PDCustomLevelState.h"
-#include "progress/TrophyID.h"
+#include "progress/state/GameMode.h"
+#include "progress/catalogue/LevelPack.h"
+#include "progress/state/LevelPackState.h"
+#include "progress/state/PDCustomLevelState.h"
+#include "progress/catalogue/TrophyID.h"
 
 #include <array>
 #include <cstdint>

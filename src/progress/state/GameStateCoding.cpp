@@ -1,8 +1,8 @@
 // The archive form of the game state: keys, defaults and read-back rules.
-#include "progress/GameState.h"
+#include "progress/state/GameState.h"
 
-#include "progress/ArchiveValues.h"
-#include "progress/GameData.h"
+#include "progress/state/ArchiveValues.h"
+#include "progress/catalogue/GameData.h"
 
 namespace progress {
 

@@ -1,13 +1,13 @@
-#include "progress/GameStateFile.h"
+#include "progress/state/GameStateFile.h"
 
-#include "progress/GameData.h"
+#include "progress/catalogue/GameData.h"
 
-#include "platform/Date.h"
-#include "platform/Files.h"
-#include "platform/KeyedArchiver.h"
-#include "platform/KeyedUnarchiver.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
+#include "platform/data/Date.h"
+#include "platform/data/Files.h"
+#include "platform/data/KeyedArchiver.h"
+#include "platform/data/KeyedUnarchiver.h"
+#include "platform/host/Log.h"
+#include "platform/host/NotificationCenter.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -3,10 +3,10 @@
 // and atomically on every save.
 #pragma once
 
-#include "progress/GameState.h"
+#include "progress/state/GameState.h"
 
-#include "platform/PlistWriter.h"
-#include "platform/Result.h"
+#include "platform/data/PlistWriter.h"
+#include "platform/data/Result.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "progress/LevelPackState.h"
+#include "progress/state/LevelPackState.h"
 
 namespace progress {
 
@@ -235,7 +235,7 @@ bool LevelPackState::isAwardUnlockedByID(int award) const
 
 } // namespace progress
 
-#include "progress/ArchiveValues.h"
+#include "progress/state/ArchiveValues.h"
 
 namespace progress {
 

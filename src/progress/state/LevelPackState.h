@@ -2,9 +2,9 @@
 // pack's open flag, its last computed play time and three pack awards.
 #pragma once
 
-#include "platform/Archivable.h"
+#include "platform/data/Archivable.h"
 
-#include "progress/LevelState.h"
+#include "progress/state/LevelState.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "progress/LevelProgress.h"
+#include "progress/state/LevelProgress.h"
 
-#include "progress/GameData.h"
+#include "progress/catalogue/GameData.h"
 
 #include <cmath>
 
@@ -84,7 +84,7 @@ bool LevelProgress::isUsableSlot(const std::optional<PlandrelStateList>& groups,
 
 } // namespace progress
 
-#include "progress/ArchiveValues.h"
+#include "progress/state/ArchiveValues.h"
 
 namespace progress {
 

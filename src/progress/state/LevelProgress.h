@@ -2,10 +2,10 @@
 // the play time) and the group that was selected.
 #pragma once
 
-#include "platform/Archivable.h"
+#include "platform/data/Archivable.h"
 
-#include "progress/GameMode.h"
-#include "progress/PlandrelState.h"
+#include "progress/state/GameMode.h"
+#include "progress/state/PlandrelState.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "progress/LevelResult.h"
+#include "progress/state/LevelResult.h"
 
-#include "progress/StarRule.h"
+#include "progress/state/StarRule.h"
 
 #include <algorithm>
 

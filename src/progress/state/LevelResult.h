@@ -2,7 +2,7 @@
 // best score and best time. Shared by catalogue levels and custom levels.
 #pragma once
 
-#include "progress/GameMode.h"
+#include "progress/state/GameMode.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "progress/LevelState.h"
+#include "progress/state/LevelState.h"
 
 namespace progress {
 
@@ -25,7 +25,7 @@ bool LevelState::isInProgressForCurrentGameMode() const
 
 } // namespace progress
 
-#include "progress/ArchiveValues.h"
+#include "progress/state/ArchiveValues.h"
 
 namespace progress {
 

@@ -2,10 +2,10 @@
 // and time, whether it is open, and its unfinished play.
 #pragma once
 
-#include "platform/Archivable.h"
+#include "platform/data/Archivable.h"
 
-#include "progress/LevelProgress.h"
-#include "progress/LevelResult.h"
+#include "progress/state/LevelProgress.h"
+#include "progress/state/LevelResult.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "progress/PDCustomLevelState.h"
+#include "progress/state/PDCustomLevelState.h"
 
 namespace progress {
 
@@ -13,8 +13,8 @@ PDCustomLevelStateRef PDCustomLevelState::levelWithID(std::uint32_t, bool, bool 
 
 } // namespace progress
 
-#include "progress/ArchiveValues.h"
-#include "platform/Files.h"
+#include "progress/state/ArchiveValues.h"
+#include "platform/data/Files.h"
 
 namespace progress {
 

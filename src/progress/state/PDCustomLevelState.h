@@ -2,9 +2,9 @@
 // found by the file's path.
 #pragma once
 
-#include "platform/Archivable.h"
+#include "platform/data/Archivable.h"
 
-#include "progress/LevelResult.h"
+#include "progress/state/LevelResult.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "progress/PlandrelState.h"
+#include "progress/state/PlandrelState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@ bool PlandrelState::hasUsableMatrix() const
 
 } // namespace progress
 
-#include "progress/ArchiveValues.h"
+#include "progress/state/ArchiveValues.h"
 
 namespace progress {
 

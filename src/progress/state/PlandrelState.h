@@ -2,7 +2,7 @@
 // belong to the group and its 4x4 transform (16 numbers, column order).
 #pragma once
 
-#include "platform/Archivable.h"
+#include "platform/data/Archivable.h"
 
 #include <memory>
 #include <optional>

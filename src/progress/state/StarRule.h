@@ -2,7 +2,7 @@
 // level records and the custom-level records.
 #pragma once
 
-#include "progress/GameMode.h"
+#include "progress/state/GameMode.h"
 
 #include <array>
 #include <cstdint>

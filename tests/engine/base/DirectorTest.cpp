@@ -1,11 +1,11 @@
 #include "EngineFixture.h"
 
-#include "engine/ActionInterval.h"
-#include "engine/LayerColor.h"
-#include "engine/NullRenderer.h"
-#include "engine/Scene.h"
-#include "engine/SceneDump.h"
-#include "engine/TransitionFade.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/SceneDump.h"
+#include "engine/nodes/TransitionFade.h"
 
 #include <gtest/gtest.h>
 

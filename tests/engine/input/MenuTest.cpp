@@ -1,12 +1,12 @@
 #include "EngineFixture.h"
 
-#include "engine/Menu.h"
-#include "engine/MenuItemSprite.h"
-#include "engine/MenuItemToggle.h"
-#include "engine/Scene.h"
-#include "engine/SceneDump.h"
-#include "engine/TouchDelegate.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/input/Menu.h"
+#include "engine/input/MenuItemSprite.h"
+#include "engine/input/MenuItemToggle.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/SceneDump.h"
+#include "engine/input/TouchDelegate.h"
+#include "engine/input/TouchDispatcher.h"
 
 #include <gtest/gtest.h>
 

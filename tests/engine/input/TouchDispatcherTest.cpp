@@ -1,9 +1,9 @@
 #include "EngineFixture.h"
 
-#include "engine/Layer.h"
-#include "engine/Scene.h"
-#include "engine/TouchDelegate.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/input/TouchDelegate.h"
+#include "engine/input/TouchDispatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "EngineFixture.h"
 
-#include "engine/Layer.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/Touch.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/input/Touch.h"
 
 #include <gtest/gtest.h>
 

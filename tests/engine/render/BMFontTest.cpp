@@ -1,7 +1,7 @@
 // Bitmap-font files and the text layout.
 #include "TestData.h"
 
-#include "engine/BMFont.h"
+#include "engine/nodes/BMFont.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,7 +1,7 @@
 // The GL renderer on its own: quads straight through drawQuads.
 #include "RenderFixture.h"
 
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 
 using namespace engine;
 using rendertest::pixelFromBottom;

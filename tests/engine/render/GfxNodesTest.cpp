@@ -4,15 +4,15 @@
 
 #include "../EngineFixture.h"
 
-#include "engine/Animate.h"
-#include "engine/LabelBMFont.h"
-#include "engine/MenuItemImage.h"
-#include "engine/NullRenderer.h"
-#include "engine/RenderTexture.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/actions/Animate.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/input/MenuItemImage.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 
 #include <thread>
 

@@ -1,7 +1,7 @@
 // Decoding, premultiplying and writing pictures.
 #include "TestData.h"
 
-#include "engine/Image.h"
+#include "engine/render/Image.h"
 
 using namespace engine;
 using rendertest::ScratchDir;

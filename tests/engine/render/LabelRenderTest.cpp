@@ -2,7 +2,7 @@
 // and the measured width put them.
 #include "SceneRenderFixture.h"
 
-#include "engine/LabelBMFont.h"
+#include "engine/nodes/LabelBMFont.h"
 
 using namespace engine;
 using namespace rendertest;

@@ -3,9 +3,9 @@
 // to see memory faults).
 #include "TestData.h"
 
-#include "engine/BMFontConfiguration.h"
-#include "engine/Image.h"
-#include "engine/SpriteSheet.h"
+#include "engine/nodes/BMFontConfiguration.h"
+#include "engine/render/Image.h"
+#include "engine/render/SpriteSheet.h"
 
 #include <fstream>
 #include <iterator>

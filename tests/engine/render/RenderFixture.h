@@ -2,7 +2,7 @@
 // use to predict pixels (written out here, apart from the engine's own).
 #pragma once
 
-#include "engine/HeadlessView.h"
+#include "engine/render/HeadlessView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Render textures: drawing into them, reading them back, showing them.
 #include "SceneRenderFixture.h"
 
-#include "engine/RenderTexture.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
 
 #include <thread>
 

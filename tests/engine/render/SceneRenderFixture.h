@@ -5,12 +5,12 @@
 #include "RenderFixture.h"
 #include "TestData.h"
 
-#include "engine/BMFont.h"
-#include "engine/GLHeaders.h"
-#include "engine/Director.h"
-#include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/nodes/BMFont.h"
+#include "engine/render/GLHeaders.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 
 namespace rendertest {
 

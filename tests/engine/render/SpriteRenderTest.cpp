@@ -2,9 +2,9 @@
 // checked pixel by pixel against the camera maths of RenderFixture.h.
 #include "SceneRenderFixture.h"
 
-#include "engine/ClippingNode.h"
-#include "engine/QuadSprite.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/QuadSprite.h"
+#include "engine/nodes/Sprite.h"
 
 #include <cmath>
 

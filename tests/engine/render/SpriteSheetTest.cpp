@@ -1,8 +1,8 @@
 // Sprite-sheet property lists and the sprite-frame cache.
 #include "TestData.h"
 
-#include "engine/SpriteFrameCache.h"
-#include "engine/SpriteSheet.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/SpriteSheet.h"
 
 #include <fstream>
 #include <iterator>

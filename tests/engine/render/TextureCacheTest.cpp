@@ -1,7 +1,7 @@
 // Texture cache: the retina key rule, file lookup, sync, async and mutable loads.
 #include "TestData.h"
 
-#include "engine/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
 #include <thread>
 

@@ -1,10 +1,10 @@
 // The host's path: an SDL window's GL context handed to the renderer, the
 // picture letterboxed inside the window. Runs on SDL's offscreen video
 // driver, so no display is needed.
-#include "engine/GLContext.h"
-#include "engine/GLHeaders.h"
-#include "engine/GLRenderer.h"
-#include "engine/Texture.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/GLHeaders.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/Texture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "fakes/RecordingAnalyticsClient.h"
-#include "frame/AnalyticsEvents.h"
-#include "frame/LogAPIHelper.h"
+#include "frame/analytics/AnalyticsEvents.h"
+#include "frame/analytics/LogAPIHelper.h"
 
 #include <gtest/gtest.h>
 

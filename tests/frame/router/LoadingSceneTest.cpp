@@ -1,12 +1,12 @@
 #include "FrameFixture.h"
 
-#include "engine/LabelBMFont.h"
-#include "engine/Scene.h"
-#include "engine/TransitionFade.h"
-#include "frame/Background.h"
-#include "frame/LoadingScene.h"
-#include "frame/TargetScene.h"
-#include "platform/NotificationCenter.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/TransitionFade.h"
+#include "frame/ui/Background.h"
+#include "frame/router/LoadingScene.h"
+#include "frame/router/TargetScene.h"
+#include "platform/host/NotificationCenter.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "AppDelegateFixture.h"
 
-#include "engine/TransitionFade.h"
-#include "frame/LoadingScene.h"
-#include "frame/RootViewController.h"
+#include "engine/nodes/TransitionFade.h"
+#include "frame/router/LoadingScene.h"
+#include "frame/startup/RootViewController.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
 
-#include "frame/Options.h"
+#include "frame/startup/Options.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "FrameFixture.h"
 
-#include "platform/CrossPromotionService.h"
-#include "platform/Files.h"
-#include "platform/InterstitialAdService.h"
-#include "platform/LocalUrlChannel.h"
-#include "platform/MainQueue.h"
-#include "platform/SocialNetworkClient.h"
+#include "platform/services/CrossPromotionService.h"
+#include "platform/data/Files.h"
+#include "platform/services/InterstitialAdService.h"
+#include "platform/net/LocalUrlChannel.h"
+#include "platform/host/MainQueue.h"
+#include "platform/services/SocialNetworkClient.h"
 
 #include <nlohmann/json.hpp>
 

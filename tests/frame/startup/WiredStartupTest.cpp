@@ -2,8 +2,8 @@
 #include "AppDelegateFixture.h"
 
 #include "app/StartupWiring.h"
-#include "progress/GameData.h"
-#include "progress/GameStateFile.h"
+#include "progress/catalogue/GameData.h"
+#include "progress/state/GameStateFile.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "FrameFixture.h"
 
-#include "engine/LabelBMFont.h"
-#include "engine/Sprite.h"
-#include "frame/BitmapLabelHelper.h"
-#include "frame/PDGameFontsManager.h"
-#include "frame/PDUserInterfaceHelper.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/Sprite.h"
+#include "frame/text/BitmapLabelHelper.h"
+#include "frame/text/PDGameFontsManager.h"
+#include "frame/ui/PDUserInterfaceHelper.h"
 
 namespace {
 

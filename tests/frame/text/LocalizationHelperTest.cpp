@@ -1,5 +1,5 @@
 #include "fakes/RecordingAnalyticsClient.h"
-#include "frame/LocalizationHelper.h"
+#include "frame/text/LocalizationHelper.h"
 
 #include <gtest/gtest.h>
 

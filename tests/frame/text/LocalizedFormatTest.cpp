@@ -1,4 +1,4 @@
-#include "frame/LocalizedFormat.h"
+#include "frame/text/LocalizedFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frame/PDGameFontsManager.h"
+#include "frame/text/PDGameFontsManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "FrameFixture.h"
 
-#include "engine/Layer.h"
-#include "engine/Menu.h"
-#include "engine/Scene.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
-#include "frame/BackButton.h"
-#include "frame/MenuButton.h"
-#include "frame/PDInvisibleButton.h"
+#include "engine/nodes/Layer.h"
+#include "engine/input/Menu.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "frame/ui/BackButton.h"
+#include "frame/ui/MenuButton.h"
+#include "frame/ui/PDInvisibleButton.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "FrameFixture.h"
 
-#include "engine/Menu.h"
-#include "engine/MenuItem.h"
-#include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
-#include "frame/Background.h"
-#include "frame/PDScene.h"
-#include "frame/PDUIElement.h"
-#include "frame/UIElementSharp.h"
+#include "engine/input/Menu.h"
+#include "engine/input/MenuItem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "frame/ui/Background.h"
+#include "frame/ui/PDScene.h"
+#include "frame/ui/PDUIElement.h"
+#include "frame/ui/UIElementSharp.h"
 
 namespace {
 

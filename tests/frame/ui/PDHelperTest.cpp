@@ -1,9 +1,9 @@
 #include "FrameFixture.h"
 
-#include "engine/ActionInterval.h"
-#include "engine/Node.h"
-#include "engine/TextureCache.h"
-#include "frame/PDHelper.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/nodes/Node.h"
+#include "engine/render/TextureCache.h"
+#include "frame/ui/PDHelper.h"
 
 #include <regex>
 

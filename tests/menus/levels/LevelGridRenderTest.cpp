@@ -1,17 +1,17 @@
 // The level grid with its marks drawn offscreen from the shipped bundle; the
 // picture is kept under build/screens for a look.
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/HeadlessView.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
-#include "frame/LocalizationHelper.h"
-#include "menus/LevelSelection.h"
-#include "platform/DeviceProfile.h"
-#include "platform/Files.h"
-#include "progress/GameData.h"
-#include "progress/LevelPackState.h"
-#include "progress/LevelProgress.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/HeadlessView.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "frame/text/LocalizationHelper.h"
+#include "menus/levels/LevelSelection.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/data/Files.h"
+#include "progress/catalogue/GameData.h"
+#include "progress/state/LevelPackState.h"
+#include "progress/state/LevelProgress.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // three-state statistics toggle and the refresh after a cloud sync.
 #include "MenusFixture.h"
 
-#include "engine/LabelBMFont.h"
-#include "menus/LevelSelection.h"
-#include "menus/LevelStatsToggleButton.h"
-#include "menus/PDGameModeSwitchButton.h"
-#include "progress/LevelPackState.h"
-#include "progress/LevelProgress.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "menus/levels/LevelSelection.h"
+#include "menus/levels/LevelStatsToggleButton.h"
+#include "menus/packs/PDGameModeSwitchButton.h"
+#include "progress/state/LevelPackState.h"
+#include "progress/state/LevelProgress.h"
 
 #include <nlohmann/json.hpp>
 

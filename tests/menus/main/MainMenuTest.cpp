@@ -2,8 +2,8 @@
 // social page, the buy-hints alert and the round buttons' shuffled frames.
 #include "MenusFixture.h"
 
-#include "menus/AdditionalMenuButton.h"
-#include "menus/PDMainMenuScene.h"
+#include "menus/main/AdditionalMenuButton.h"
+#include "menus/main/PDMainMenuScene.h"
 
 #include <cstdlib>
 

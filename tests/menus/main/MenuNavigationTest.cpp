@@ -2,13 +2,13 @@
 // dispatcher; every change of screen goes through the router, which saves.
 #include "MenusFixture.h"
 
-#include "frame/BackButton.h"
-#include "menus/LevelSelection.h"
-#include "menus/PDLevelpackSelectionScene.h"
-#include "menus/PDLevelpackCardCloseButton.h"
-#include "menus/PDLevelpackCardPlayButton.h"
-#include "menus/PDMainMenuScene.h"
-#include "platform/Files.h"
+#include "frame/ui/BackButton.h"
+#include "menus/levels/LevelSelection.h"
+#include "menus/packs/PDLevelpackSelectionScene.h"
+#include "menus/packs/PDLevelpackCardCloseButton.h"
+#include "menus/packs/PDLevelpackCardPlayButton.h"
+#include "menus/main/PDMainMenuScene.h"
+#include "platform/data/Files.h"
 
 class MenuNavigation : public MenusTest {
 protected:

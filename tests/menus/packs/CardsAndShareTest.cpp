@@ -2,14 +2,14 @@
 // share-this-app alert with its gift link and recommendation mail.
 #include "MenusFixture.h"
 
-#include "menus/PDGameModeSwitchButton.h"
-#include "menus/PDGameModeSwitchButtonLabels.h"
-#include "menus/PDLevelpackCard.h"
-#include "menus/PDLevelpackSelectionScene.h"
-#include "menus/PDLevelpackSelectionSceneAlertsHandler.h"
-#include "menus/PDTotalStarsCountPanel.h"
-#include "platform/Log.h"
-#include "progress/LevelPackState.h"
+#include "menus/packs/PDGameModeSwitchButton.h"
+#include "menus/packs/PDGameModeSwitchButtonLabels.h"
+#include "menus/packs/PDLevelpackCard.h"
+#include "menus/packs/PDLevelpackSelectionScene.h"
+#include "menus/packs/PDLevelpackSelectionSceneAlertsHandler.h"
+#include "menus/main/PDTotalStarsCountPanel.h"
+#include "platform/host/Log.h"
+#include "progress/state/LevelPackState.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>

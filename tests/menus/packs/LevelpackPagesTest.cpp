@@ -2,9 +2,9 @@
 // through the touch dispatcher and the frame step.
 #include "MenusFixture.h"
 
-#include "menus/PDLevelpackSelectionHelper.h"
-#include "menus/PDLevelpackSelectionScene.h"
-#include "play/TutorialHighlightGameModes.h"
+#include "menus/packs/PDLevelpackSelectionHelper.h"
+#include "menus/packs/PDLevelpackSelectionScene.h"
+#include "play/tutorial/TutorialHighlightGameModes.h"
 
 class LevelpackPages : public MenusTest {
 protected:

@@ -1,7 +1,7 @@
 #include "EnvironmentOverride.h"
 #include "TempFolder.h"
 
-#include "platform/Files.h"
+#include "platform/data/Files.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 #include "PythonPeer.h"
 #include "TempFolder.h"
 
-#include "platform/Files.h"
-#include "platform/KeyedArchiver.h"
-#include "platform/KeyedUnarchiver.h"
-#include "platform/PlistReader.h"
-#include "platform/PlistWriter.h"
+#include "platform/data/Files.h"
+#include "platform/data/KeyedArchiver.h"
+#include "platform/data/KeyedUnarchiver.h"
+#include "platform/data/PlistReader.h"
+#include "platform/data/PlistWriter.h"
 
 #include <gtest/gtest.h>
 

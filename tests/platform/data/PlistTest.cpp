@@ -2,9 +2,9 @@
 #include "PythonPeer.h"
 #include "TempFolder.h"
 
-#include "platform/Files.h"
-#include "platform/PlistReader.h"
-#include "platform/PlistWriter.h"
+#include "platform/data/Files.h"
+#include "platform/data/PlistReader.h"
+#include "platform/data/PlistWriter.h"
 
 #include <gtest/gtest.h>
 

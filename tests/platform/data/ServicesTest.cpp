@@ -1,14 +1,14 @@
 #include "EnvironmentOverride.h"
 #include "TempFolder.h"
 
-#include "platform/DeviceProfile.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/PlistReader.h"
-#include "platform/Settings.h"
-#include "platform/UserDefaults.h"
-#include "platform/Uuid.h"
-#include "platform/Workers.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/data/Files.h"
+#include "platform/host/Log.h"
+#include "platform/data/PlistReader.h"
+#include "platform/data/Settings.h"
+#include "platform/data/UserDefaults.h"
+#include "platform/data/Uuid.h"
+#include "platform/host/Workers.h"
 
 #include <gtest/gtest.h>
 

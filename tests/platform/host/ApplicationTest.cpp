@@ -1,12 +1,12 @@
 // The host run headless, driven by script lines as an outside program would.
-#include "engine/Director.h"
-#include "engine/Image.h"
-#include "engine/Layer.h"
-#include "engine/LayerColor.h"
-#include "engine/Scene.h"
-#include "platform/Application.h"
-#include "platform/NotificationCenter.h"
-#include "platform/ScriptRunner.h"
+#include "engine/base/Director.h"
+#include "engine/render/Image.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Scene.h"
+#include "platform/host/Application.h"
+#include "platform/host/NotificationCenter.h"
+#include "platform/host/ScriptRunner.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

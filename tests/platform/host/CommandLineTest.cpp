@@ -1,4 +1,4 @@
-#include "platform/CommandLine.h"
+#include "platform/host/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/MainQueue.h"
+#include "platform/host/MainQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/NotificationCenter.h"
+#include "platform/host/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 

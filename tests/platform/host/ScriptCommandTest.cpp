@@ -1,4 +1,4 @@
-#include "platform/ScriptCommand.h"
+#include "platform/host/ScriptCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/Log.h"
-#include "platform/OpenALAudioEngine.h"
-#include "platform/SoundDecoder.h"
+#include "platform/host/Log.h"
+#include "platform/media/OpenALAudioEngine.h"
+#include "platform/media/SoundDecoder.h"
 
 #include "SoundFixtures.h"
 

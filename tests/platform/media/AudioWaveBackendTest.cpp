@@ -1,7 +1,7 @@
 // The real output path: OpenAL Soft's default device, configured to write
 // what it mixes to a WAVE file. Runs in its own process because the library
 // reads its configuration once.
-#include "platform/OpenALAudioEngine.h"
+#include "platform/media/OpenALAudioEngine.h"
 
 #include "SoundFixtures.h"
 

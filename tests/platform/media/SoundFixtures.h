@@ -2,7 +2,7 @@
 // data that lets an MP3 decode to its exact length).
 #pragma once
 
-#include "TestProcess.h"
+#include "net/TestProcess.h"
 
 #include <cstdlib>
 #include <filesystem>

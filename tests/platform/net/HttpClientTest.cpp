@@ -1,5 +1,5 @@
-#include "platform/HttpClient.h"
-#include "platform/JsonObject.h"
+#include "platform/net/HttpClient.h"
+#include "platform/data/JsonObject.h"
 
 #include "TestProcess.h"
 
@@ -26,7 +26,7 @@ protected:
     {
         s_server = new testing_support::TestProcess();
         ASSERT_TRUE(s_server->start(
-            {"python3", std::string(PLANDREL_SOURCE_DIR) + "/tests/platform/media/http_fixture_server.py"}));
+            {"python3", std::string(PLANDREL_SOURCE_DIR) + "/tests/platform/net/http_fixture_server.py"}));
         std::string port = s_server->readLine(10s);
         ASSERT_FALSE(port.empty()) << "the local HTTP server did not start";
         s_base = "http://127.0.0.1:" + port;

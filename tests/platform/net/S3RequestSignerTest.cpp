@@ -1,4 +1,4 @@
-#include "platform/S3RequestSigner.h"
+#include "platform/net/S3RequestSigner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/HttpClient.h"
-#include "platform/S3RequestSigner.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/S3RequestSigner.h"
 
 #include "TestProcess.h"
 
@@ -55,7 +55,7 @@ struct StorageServer {
     {
         if (!failure.empty()) return;
         setupOutput = testing_support::runCapture(
-            "python3 " + std::string(PLANDREL_SOURCE_DIR) + "/tests/platform/media/storage_setup.py " +
+            "python3 " + std::string(PLANDREL_SOURCE_DIR) + "/tests/platform/net/storage_setup.py " +
             endpoint + " " + kBucket + (withUser ? " --user" : ""));
         if (setupOutput.empty()) failure = "storage setup script failed at " + endpoint;
     }

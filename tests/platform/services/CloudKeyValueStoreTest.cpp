@@ -1,7 +1,7 @@
 // The cloud folder store: two installations sharing one folder hear of each
 // other's changes, with the changed keys, and nothing of their own.
-#include "platform/CloudKeyValueStore.h"
-#include "platform/Files.h"
+#include "platform/services/CloudKeyValueStore.h"
+#include "platform/data/Files.h"
 #include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>

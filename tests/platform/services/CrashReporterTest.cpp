@@ -1,5 +1,5 @@
-#include "platform/CrashReporter.h"
-#include "platform/JsonlAnalyticsClient.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/services/JsonlAnalyticsClient.h"
 
 #include <gtest/gtest.h>
 

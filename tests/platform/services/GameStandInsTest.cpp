@@ -1,10 +1,10 @@
 // The desktop's game service and store: outcomes the settings or a test
 // choose, and what they keep in the documents folder.
 #include "fakes/RecordingAlertPresenter.h"
-#include "platform/LocalGameService.h"
-#include "platform/LocalStore.h"
+#include "platform/services/LocalGameService.h"
+#include "platform/services/LocalStore.h"
 #include "platform/TempFolder.h"
-#include "platform/UrlOpener.h"
+#include "platform/net/UrlOpener.h"
 
 #include <gtest/gtest.h>
 

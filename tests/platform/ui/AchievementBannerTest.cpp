@@ -1,11 +1,11 @@
 // The achievement banner: one at a time at the top of the screen, the next
 // after the last has slid out.
 #include "engine/EngineFixture.h"
-#include "platform/AchievementBanner.h"
-#include "engine/FileUtils.h"
-#include "engine/LabelBMFont.h"
-#include "platform/DeviceProfile.h"
-#include "platform/Files.h"
+#include "platform/ui/AchievementBanner.h"
+#include "engine/base/FileUtils.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/data/Files.h"
 
 using platform::AchievementBanner;
 

@@ -1,7 +1,7 @@
 // The alert seam over the engine-drawn alert centre: answers come from the
 // pressed button; a waiting popup goes away without one.
 #include "engine/EngineFixture.h"
-#include "platform/AlertCenterPresenter.h"
+#include "platform/ui/AlertCenterPresenter.h"
 
 using platform::AlertCenter;
 using platform::AlertCenterPresenter;

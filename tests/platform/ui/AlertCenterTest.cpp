@@ -1,12 +1,12 @@
 // Alerts and forms as the game and its scripts use them: queued one at a
 // time over the scene, answered by index, drawn modal.
-#include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/Scene.h"
-#include "engine/TouchDispatcher.h"
-#include "platform/AlertCenter.h"
-#include "platform/AlertOverlay.h"
-#include "platform/OverlayRoot.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/input/TouchDispatcher.h"
+#include "platform/ui/AlertCenter.h"
+#include "platform/ui/AlertOverlay.h"
+#include "platform/ui/OverlayRoot.h"
 
 #include <gtest/gtest.h>
 

@@ -2,18 +2,18 @@
 // colour tween, and the pieces' fades, run by real director frames.
 #include "PlayTestWorld.h"
 
-#include "engine/ActionInterval.h"
-#include "engine/Sprite.h"
-#include "play/ChangeColorTo.h"
-#include "play/CustomSprite.h"
-#include "play/CustomNode.h"
-#include "play/FinalImage.h"
-#include "play/LevelCompleteAnimation.h"
-#include "play/Plandrel.h"
-#include "play/PlayDevice.h"
-#include "play/PlaySounds.h"
-#include "play/WhiteSplash.h"
-#include "engine/TextureCache.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/nodes/Sprite.h"
+#include "play/game/ChangeColorTo.h"
+#include "play/puzzle/CustomSprite.h"
+#include "play/puzzle/CustomNode.h"
+#include "play/game/FinalImage.h"
+#include "play/game/LevelCompleteAnimation.h"
+#include "play/puzzle/Plandrel.h"
+#include "play/puzzle/PlayDevice.h"
+#include "play/puzzle/PlaySounds.h"
+#include "play/game/WhiteSplash.h"
+#include "engine/render/TextureCache.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "GameWorld.h"
 #include "PlayRobot.h"
 
-#include "engine/HeadlessView.h"
-#include "engine/Image.h"
-#include "frame/LocalizationHelper.h"
+#include "engine/render/HeadlessView.h"
+#include "engine/render/Image.h"
+#include "frame/text/LocalizationHelper.h"
 
 #include <gtest/gtest.h>
 

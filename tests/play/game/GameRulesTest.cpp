@@ -1,18 +1,18 @@
 // The game scene's rules on their own: the time format, the star gauge,
 // trophies and unlocks by pack, game-mode unlocks by stars, achievements,
 // and trophy titles read in English without touching the current language.
-#include "frame/AppDelegateHooks.h"
-#include "frame/LoadingScene.h"
-#include "frame/LocalizationHelper.h"
-#include "progress/GameData.h"
-#include "play/Game.h"
-#include "play/GameRewards.h"
-#include "play/TimePanel.h"
-#include "play/TimePanelStar.h"
-#include "play/TrophyTitles.h"
-#include "progress/GameState.h"
-#include "progress/LevelPack.h"
-#include "progress/ProgressServices.h"
+#include "frame/startup/AppDelegateHooks.h"
+#include "frame/router/LoadingScene.h"
+#include "frame/text/LocalizationHelper.h"
+#include "progress/catalogue/GameData.h"
+#include "play/game/Game.h"
+#include "play/game/GameRewards.h"
+#include "play/hud/TimePanel.h"
+#include "play/hud/TimePanelStar.h"
+#include "play/trophy/TrophyTitles.h"
+#include "progress/state/GameState.h"
+#include "progress/catalogue/LevelPack.h"
+#include "progress/services/ProgressServices.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 // completion notifications with the animation switched off.
 #include "GameWorld.h"
 
-#include "engine/Director.h"
-#include "frame/PDScene.h"
-#include "platform/NotificationCenter.h"
-#include "play/HUDGroupSelector.h"
-#include "play/HUDLevelCompletePopup.h"
-#include "play/HUDLevelPackCompletePopup.h"
-#include "play/HintButton.h"
-#include "play/LevelCompleteAnimation.h"
-#include "play/NextLevelButton.h"
-#include "play/WhiteSplash.h"
+#include "engine/base/Director.h"
+#include "frame/ui/PDScene.h"
+#include "platform/host/NotificationCenter.h"
+#include "play/hud/HUDGroupSelector.h"
+#include "play/hud/HUDLevelCompletePopup.h"
+#include "play/hud/HUDLevelPackCompletePopup.h"
+#include "play/hud/HintButton.h"
+#include "play/game/LevelCompleteAnimation.h"
+#include "play/hud/NextLevelButton.h"
+#include "play/game/WhiteSplash.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "GameWorld.h"
 #include "PlayRobot.h"
 
-#include "engine/Director.h"
-#include "frame/Options.h"
-#include "platform/NotificationCenter.h"
-#include "play/HUDGroupSelector.h"
-#include "play/IngameMenu.h"
-#include "progress/GameData.h"
+#include "engine/base/Director.h"
+#include "frame/startup/Options.h"
+#include "platform/host/NotificationCenter.h"
+#include "play/hud/HUDGroupSelector.h"
+#include "play/pause/IngameMenu.h"
+#include "progress/catalogue/GameData.h"
 
 #include <gtest/gtest.h>
 

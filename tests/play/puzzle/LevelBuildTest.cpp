@@ -3,12 +3,12 @@
 #include "PlayRobot.h"
 #include "PlayTestWorld.h"
 
-#include "engine/SceneDump.h"
-#include "play/GameLevel.h"
-#include "platform/DeviceProfile.h"
-#include "platform/NotificationCenter.h"
-#include "play/PlayDevice.h"
-#include "play/PlaySettings.h"
+#include "engine/nodes/SceneDump.h"
+#include "play/puzzle/GameLevel.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/host/NotificationCenter.h"
+#include "play/puzzle/PlayDevice.h"
+#include "play/puzzle/PlaySettings.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 // The level's rules without the scene graph: tolerances, the hold time, the
 // near-miss hints, touches into turn and spin, and the level's states.
-#include "play/LevelPlay.h"
+#include "play/puzzle/LevelPlay.h"
 
 #include "FakeLevelParts.h"
 

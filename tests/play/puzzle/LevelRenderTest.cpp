@@ -4,12 +4,12 @@
 #include "PlayRobot.h"
 #include "PlayTestWorld.h"
 
-#include "engine/HeadlessView.h"
-#include "engine/Image.h"
-#include "play/FinalImage.h"
-#include "play/GameLevel.h"
-#include "play/SavedPlay.h"
-#include "play/PlaySettings.h"
+#include "engine/render/HeadlessView.h"
+#include "engine/render/Image.h"
+#include "play/game/FinalImage.h"
+#include "play/puzzle/GameLevel.h"
+#include "play/puzzle/SavedPlay.h"
+#include "play/puzzle/PlaySettings.h"
 
 #include <gtest/gtest.h>
 

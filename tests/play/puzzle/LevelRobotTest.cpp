@@ -4,11 +4,11 @@
 #include "PlayRobot.h"
 #include "PlayTestWorld.h"
 
-#include "platform/NotificationCenter.h"
-#include "play/GameLevel.h"
-#include "play/PlanesFile.h"
-#include "play/PlaySettings.h"
-#include "play/PlaySounds.h"
+#include "platform/host/NotificationCenter.h"
+#include "play/puzzle/GameLevel.h"
+#include "play/puzzle/PlanesFile.h"
+#include "play/puzzle/PlaySettings.h"
+#include "play/puzzle/PlaySounds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Stars and score from play time in each mode.
-#include "play/LevelScore.h"
+#include "play/puzzle/LevelScore.h"
 
 #include <gtest/gtest.h>
 

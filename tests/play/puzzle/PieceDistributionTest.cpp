@@ -1,5 +1,5 @@
 // Which group each piece goes to, fresh and from saved progress.
-#include "play/PieceDistribution.h"
+#include "play/puzzle/PieceDistribution.h"
 
 #include <gtest/gtest.h>
 

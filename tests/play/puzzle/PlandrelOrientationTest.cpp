@@ -1,6 +1,6 @@
 // The group's orientation maths: Euler extraction, spin, turn input and the
 // per-draw turn, checked against rotations built independently.
-#include "play/PlandrelOrientation.h"
+#include "play/puzzle/PlandrelOrientation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Reading plane layouts and choosing which one a level uses.
-#include "play/PlanesFile.h"
+#include "play/puzzle/PlanesFile.h"
 
 #include <gtest/gtest.h>
 

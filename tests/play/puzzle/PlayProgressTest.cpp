@@ -3,13 +3,13 @@
 #include "PlayRobot.h"
 #include "PlayTestWorld.h"
 
-#include "frame/LocalizationHelper.h"
-#include "play/GameLevel.h"
-#include "play/PlayProgress.h"
-#include "play/PlaySettings.h"
-#include "progress/GameData.h"
-#include "progress/GameState.h"
-#include "progress/LevelProgress.h"
+#include "frame/text/LocalizationHelper.h"
+#include "play/puzzle/GameLevel.h"
+#include "play/puzzle/PlayProgress.h"
+#include "play/puzzle/PlaySettings.h"
+#include "progress/catalogue/GameData.h"
+#include "progress/state/GameState.h"
+#include "progress/state/LevelProgress.h"
 
 #include <gtest/gtest.h>
 

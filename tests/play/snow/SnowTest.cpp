@@ -3,11 +3,11 @@
 // flakes leave the scene so a long game keeps a bounded number of nodes.
 #include "PlayTestWorld.h"
 
-#include "platform/DeviceProfile.h"
-#include "play/ParticleEmitter.h"
-#include "play/PlayRandom.h"
-#include "play/SnowAnimation.h"
-#include "play/SnowParticle.h"
+#include "platform/host/DeviceProfile.h"
+#include "play/snow/ParticleEmitter.h"
+#include "play/puzzle/PlayRandom.h"
+#include "play/snow/SnowAnimation.h"
+#include "play/snow/SnowParticle.h"
 
 #include <gtest/gtest.h>
 

@@ -5,14 +5,14 @@
 #include "GameWorld.h"
 #include "PlayRobot.h"
 
-#include "play/HUDLayer.h"
-#include "play/HUDTrophyAnimation.h"
-#include "play/HUDTrophyButtonContinue.h"
-#include "play/SnowAnimation.h"
-#include "play/SnowEffect.h"
-#include "play/TrophyAward.h"
-#include "play/TrophyIcon.h"
-#include "progress/GameState.h"
+#include "play/hud/HUDLayer.h"
+#include "play/trophy/HUDTrophyAnimation.h"
+#include "play/trophy/HUDTrophyButtonContinue.h"
+#include "play/snow/SnowAnimation.h"
+#include "play/snow/SnowEffect.h"
+#include "play/trophy/TrophyAward.h"
+#include "play/trophy/TrophyIcon.h"
+#include "progress/state/GameState.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // build/test-output/play/ for people to look at.
 #include "GameWorld.h"
 
-#include "engine/HeadlessView.h"
-#include "engine/Image.h"
-#include "play/HUDLayer.h"
-#include "play/HUDTrophyAnimation.h"
-#include "play/SnowAnimation.h"
-#include "play/SnowEffect.h"
-#include "play/SnowParticle.h"
-#include "play/TrophyAward.h"
+#include "engine/render/HeadlessView.h"
+#include "engine/render/Image.h"
+#include "play/hud/HUDLayer.h"
+#include "play/trophy/HUDTrophyAnimation.h"
+#include "play/snow/SnowAnimation.h"
+#include "play/snow/SnowEffect.h"
+#include "play/snow/SnowParticle.h"
+#include "play/trophy/TrophyAward.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include "GameWorld.h"
 #include "PlayRobot.h"
 
-#include "platform/NotificationCenter.h"
-#include "play/HUDLayer.h"
-#include "play/IngameMenu.h"
-#include "play/Tutorial.h"
-#include "play/TutorialHighlightPro.h"
-#include "progress/GameState.h"
+#include "platform/host/NotificationCenter.h"
+#include "play/hud/HUDLayer.h"
+#include "play/pause/IngameMenu.h"
+#include "play/tutorial/Tutorial.h"
+#include "play/tutorial/TutorialHighlightPro.h"
+#include "progress/state/GameState.h"
 
 #include <gtest/gtest.h>
 

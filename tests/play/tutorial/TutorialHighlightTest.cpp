@@ -2,12 +2,12 @@
 // reports, the tap that ends one and tapping switched off and on.
 #include "GameWorld.h"
 
-#include "play/TutorialHighlightGameModes.h"
-#include "play/TutorialHighlightHint.h"
-#include "play/TutorialHighlightPro.h"
-#include "play/TutorialHighlightRestart.h"
-#include "play/TutorialHighlightStars.h"
-#include "play/TutorialHighlightTimer.h"
+#include "play/tutorial/TutorialHighlightGameModes.h"
+#include "play/tutorial/TutorialHighlightHint.h"
+#include "play/tutorial/TutorialHighlightPro.h"
+#include "play/tutorial/TutorialHighlightRestart.h"
+#include "play/tutorial/TutorialHighlightStars.h"
+#include "play/tutorial/TutorialHighlightTimer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // real game scene. The picture lands in build/test-output/play/.
 #include "GameWorld.h"
 
-#include "engine/HeadlessView.h"
-#include "engine/Image.h"
-#include "platform/NotificationCenter.h"
-#include "play/Tutorial.h"
-#include "play/TutorialHighlight.h"
+#include "engine/render/HeadlessView.h"
+#include "engine/render/Image.h"
+#include "platform/host/NotificationCenter.h"
+#include "play/tutorial/Tutorial.h"
+#include "play/tutorial/TutorialHighlight.h"
 
 #include <gtest/gtest.h>
 

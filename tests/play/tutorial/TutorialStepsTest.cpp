@@ -3,10 +3,10 @@
 // do not belong to the step.
 #include "GameWorld.h"
 
-#include "engine/Director.h"
-#include "platform/NotificationCenter.h"
-#include "play/Tutorial.h"
-#include "play/TutorialHighlight.h"
+#include "engine/base/Director.h"
+#include "platform/host/NotificationCenter.h"
+#include "play/tutorial/Tutorial.h"
+#include "play/tutorial/TutorialHighlight.h"
 
 #include <gtest/gtest.h>
 

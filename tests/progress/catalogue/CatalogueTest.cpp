@@ -1,8 +1,8 @@
 #include "ProgressTestSupport.h"
 
-#include "progress/SpecialComparing.h"
+#include "progress/catalogue/SpecialComparing.h"
 
-#include "frame/LocalizationHelper.h"
+#include "frame/text/LocalizationHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The catalogue the build bakes, read back through the game's own reader:
 // what the packs and pictures are is ours to choose, but it must hold the
 // conventions the rest of the game counts on.
-#include "engine/Image.h"
-#include "progress/GameData.h"
-#include "progress/LevelPack.h"
+#include "engine/render/Image.h"
+#include "progress/catalogue/GameData.h"
+#include "progress/catalogue/LevelPack.h"
 
 #include <gtest/gtest.h>
 

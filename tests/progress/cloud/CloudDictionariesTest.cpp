@@ -1,11 +1,11 @@
 // The five cloud dictionaries: what we write, and how another device's are
 // merged in, remote values of the wrong kind or missing included.
 #include "fakes/InMemoryCloudState.h"
-#include "progress/PDCloudAchievementsHandler.h"
-#include "progress/PDCloudGameModesHandler.h"
-#include "progress/PDCloudGameSettingsHandler.h"
-#include "progress/PDCloudLevelsProgressHandler.h"
-#include "progress/PDCloudTrophiesHandler.h"
+#include "progress/cloud/PDCloudAchievementsHandler.h"
+#include "progress/cloud/PDCloudGameModesHandler.h"
+#include "progress/cloud/PDCloudGameSettingsHandler.h"
+#include "progress/cloud/PDCloudLevelsProgressHandler.h"
+#include "progress/cloud/PDCloudTrophiesHandler.h"
 
 #include <gtest/gtest.h>
 

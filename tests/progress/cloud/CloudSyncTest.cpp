@@ -4,12 +4,12 @@
 #include "fakes/InMemoryCloudState.h"
 #include "fakes/RecordingAlertPresenter.h"
 #include "fakes/RecordingAnalyticsClient.h"
-#include "frame/LocalizationHelper.h"
-#include "platform/CloudKeyValueStore.h"
-#include "platform/Files.h"
-#include "platform/PlistReader.h"
+#include "frame/text/LocalizationHelper.h"
+#include "platform/services/CloudKeyValueStore.h"
+#include "platform/data/Files.h"
+#include "platform/data/PlistReader.h"
 #include "platform/TempFolder.h"
-#include "progress/PDCloudHelper.h"
+#include "progress/cloud/PDCloudHelper.h"
 
 #include <gtest/gtest.h>
 

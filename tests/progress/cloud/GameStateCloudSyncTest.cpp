@@ -2,12 +2,12 @@
 // a trophy, an achievement and settings on one arrive, merged, in the other.
 #include "ProgressTestSupport.h"
 #include "fakes/RecordingAlertPresenter.h"
-#include "frame/LocalizationHelper.h"
-#include "platform/CloudKeyValueStore.h"
+#include "frame/text/LocalizationHelper.h"
+#include "platform/services/CloudKeyValueStore.h"
 #include "platform/TempFolder.h"
-#include "progress/GameState.h"
-#include "progress/GameStateCloudState.h"
-#include "progress/PDCloudHelper.h"
+#include "progress/state/GameState.h"
+#include "progress/cloud/GameStateCloudState.h"
+#include "progress/cloud/PDCloudHelper.h"
 
 #include <map>
 

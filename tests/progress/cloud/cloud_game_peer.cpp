@@ -7,13 +7,13 @@
 //   actions: consent | answer-yes | answer-no | complete P L SECONDS SCORE |
 //            trophy N | music-off | upload | active | save
 #include "fakes/RecordingAlertPresenter.h"
-#include "platform/CloudKeyValueStore.h"
-#include "platform/Files.h"
-#include "progress/GameData.h"
-#include "progress/GameState.h"
-#include "progress/GameStateCloudState.h"
-#include "progress/GameStateFile.h"
-#include "progress/PDCloudHelper.h"
+#include "platform/services/CloudKeyValueStore.h"
+#include "platform/data/Files.h"
+#include "progress/catalogue/GameData.h"
+#include "progress/state/GameState.h"
+#include "progress/cloud/GameStateCloudState.h"
+#include "progress/state/GameStateFile.h"
+#include "progress/cloud/PDCloudHelper.h"
 
 #include <nlohmann/json.hpp>
 

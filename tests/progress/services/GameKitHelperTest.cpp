@@ -2,11 +2,11 @@
 // reports, banners, the service's screens, and unsent reports that survive
 // a quit in "pd_achievements_004.archive".
 #include "fakes/RecordingAlertPresenter.h"
-#include "platform/Files.h"
-#include "platform/LocalGameService.h"
+#include "platform/data/Files.h"
+#include "platform/services/LocalGameService.h"
 #include "platform/TempFolder.h"
-#include "progress/AchievementCacheArchive.h"
-#include "progress/GameKitHelper.h"
+#include "progress/services/AchievementCacheArchive.h"
+#include "progress/services/GameKitHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "fakes/RecordingAlertPresenter.h"
 #include "fakes/RecordingAnalyticsClient.h"
 #include "fakes/RecordingUrlOpener.h"
-#include "frame/LocalizationHelper.h"
-#include "platform/DeviceProfile.h"
-#include "platform/MainQueue.h"
+#include "frame/text/LocalizationHelper.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/host/MainQueue.h"
 #include "platform/TempFolder.h"
-#include "progress/Ostrel.h"
+#include "progress/services/Ostrel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // the hints, the silent cancel, every failure ending in the failed alert, and
 // a purchase that outlives a quit.
 #include "fakes/RecordingAlertPresenter.h"
-#include "frame/LocalizationHelper.h"
-#include "platform/LocalStore.h"
-#include "platform/PlistWriter.h"
+#include "frame/text/LocalizationHelper.h"
+#include "platform/services/LocalStore.h"
+#include "platform/data/PlistWriter.h"
 #include "platform/TempFolder.h"
-#include "progress/Store.h"
+#include "progress/services/Store.h"
 
 #include <gtest/gtest.h>
 

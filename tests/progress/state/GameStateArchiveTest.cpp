@@ -1,8 +1,8 @@
 #include "ArchiveTestSupport.h"
 #include "ProgressTestSupport.h"
 
-#include "platform/KeyedArchiver.h"
-#include "platform/KeyedUnarchiver.h"
+#include "platform/data/KeyedArchiver.h"
+#include "platform/data/KeyedUnarchiver.h"
 
 #include <nlohmann/json.hpp>
 

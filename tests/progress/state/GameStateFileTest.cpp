@@ -1,10 +1,10 @@
 #include "ArchiveTestSupport.h"
 #include "ProgressTestSupport.h"
 
-#include "platform/KeyedArchiver.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/PlistWriter.h"
+#include "platform/data/KeyedArchiver.h"
+#include "platform/host/Log.h"
+#include "platform/host/NotificationCenter.h"
+#include "platform/data/PlistWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ProgressTestSupport.h"
 
 #include "fakes/RecordingAnalyticsClient.h"
-#include "platform/NotificationCenter.h"
+#include "platform/host/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ProgressTestSupport.h"
 
-#include "progress/LevelProgress.h"
+#include "progress/state/LevelProgress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ProgressTestSupport.h"
 
-#include "progress/LevelPackState.h"
-#include "progress/PDCustomLevelState.h"
+#include "progress/state/LevelPackState.h"
+#include "progress/state/PDCustomLevelState.h"
 
 #include <gtest/gtest.h>
 

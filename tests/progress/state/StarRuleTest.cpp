@@ -1,4 +1,4 @@
-#include "progress/StarRule.h"
+#include "progress/state/StarRule.h"
 
 #include <gtest/gtest.h>
 
