@@ -575,9 +575,14 @@ def _star_row(c, w, h):
 
 
 def _cover(c, w, h, top):
-    # The credits clip their column to the card's panel; the covers over the
-    # window's edges stay clear so the desk and the title show through.
-    pass
+    # The credits clip their column to the card's panel, so the covers only
+    # shade the window's edge a little; the desk and the title show through.
+    edge = h * 0.2
+    g = cairo.LinearGradient(0, 0 if top else h, 0, edge if top else h - edge)
+    g.add_color_stop_rgba(0, 0.25, 0.16, 0.09, 0.35)
+    g.add_color_stop_rgba(1, 0.25, 0.16, 0.09, 0)
+    c.set_source(g)
+    c.paint()
 
 
 def _mode_card(c, w, h, i):
