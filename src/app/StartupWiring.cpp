@@ -1,5 +1,6 @@
 #include "app/StartupWiring.h"
 
+#include "editor/scene/EditorScenes.h"
 #include "frame/startup/AppDelegateHooks.h"
 #include "frame/text/LocalizationHelper.h"
 #include "frame/startup/Options.h"
@@ -65,4 +66,6 @@ void StartupWiring::install()
     progress::ServicesStartup::installAppDelegateHooks();
     // The main menu, the level packs and the level grid.
     MenuScenes::registerTargetScenes();
+    // The level editor.
+    EditorScenes::registerTargetScenes();
 }
