@@ -1,7 +1,9 @@
 #include "app/StartupWiring.h"
 
+#include "editor/lineart/PDImageFilters.h"
 #include "editor/scene/EditorScenes.h"
 #include "frame/startup/AppDelegateHooks.h"
+#include "platform/picker/PhotoAlbum.h"
 #include "frame/text/LocalizationHelper.h"
 #include "frame/startup/Options.h"
 #include "menus/common/MenuScenes.h"
@@ -70,6 +72,9 @@ void StartupWiring::install()
     MenuScenes::registerTargetScenes();
     // The level editor.
     EditorScenes::registerTargetScenes();
+    // Camera shots are kept in the photo album, as the camera would keep them.
+    PDImageFilters::sharedImageFilters().setPhotoAlbumWriter(
+        [](const engine::Image& photo) { platform::PhotoAlbum::save(photo); });
 }
 
 void StartupWiring::seedRandomSources(std::uint32_t seed)

@@ -1,5 +1,8 @@
 #include "editor/steps/PDEditorStepFactory.h"
 
+#include "editor/steps/PDEditorStepErasing.h"
+#include "editor/steps/PDEditorStepFilterAdjusting.h"
+#include "editor/steps/PDEditorStepImageSelection.h"
 #include "editor/steps/PDEditorStepPlaceholder.h"
 #include "editor/steps/PDEditorStepsManager.h"
 
@@ -7,7 +10,9 @@ PDEditorStepRef PDEditorStepFactory::stepWithTag(int tag)
 {
     PDEditorStepRef step;
     switch (tag) {
-    case PDEditorStepsManager::kImageSelection:
+    case PDEditorStepsManager::kImageSelection: step = PDEditorStep::step<PDEditorStepImageSelection>(); break;
+    case PDEditorStepsManager::kFilterAdjusting: step = PDEditorStep::step<PDEditorStepFilterAdjusting>(); break;
+    case PDEditorStepsManager::kErasing: step = PDEditorStep::step<PDEditorStepErasing>(); break;
     case PDEditorStepsManager::kTesting:
     case PDEditorStepsManager::kActionSelection:
     case PDEditorStepsManager::kSaving:
@@ -15,9 +20,7 @@ PDEditorStepRef PDEditorStepFactory::stepWithTag(int tag)
     case PDEditorStepsManager::kSharingInfo:
     case PDEditorStepsManager::kSharing:
     case PDEditorStepsManager::kSharingSocial:
-    case PDEditorStepsManager::kFilterAdjusting:
-    case PDEditorStepsManager::kThemeSelection:
-    case PDEditorStepsManager::kErasing: step = PDEditorStep::step<PDEditorStepPlaceholder>(); break;
+    case PDEditorStepsManager::kThemeSelection: step = PDEditorStep::step<PDEditorStepPlaceholder>(); break;
     default: return nullptr;
     }
     step->setTag(tag);

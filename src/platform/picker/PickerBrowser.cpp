@@ -89,14 +89,17 @@ std::shared_ptr<engine::LabelBMFont> PickerBrowser::label(const std::string& tex
     return l;
 }
 
-void PickerBrowser::addButton(Rect r, const std::string& text, std::shared_ptr<engine::LayerColor>& face)
+std::shared_ptr<engine::LabelBMFont> PickerBrowser::addButton(Rect r, const std::string& text,
+                                                              std::shared_ptr<engine::LayerColor>& face)
 {
     face = box(kButton, r);
     addChild(face, 2);
-    if (auto l = label(text, scale(), r.size.width - 10 * scale())) {
+    auto l = label(text, scale(), r.size.width - 10 * scale());
+    if (l) {
         l->setPosition({r.midX(), r.midY()});
         addChild(l, 3);
     }
+    return l;
 }
 
 void PickerBrowser::build(const ImagePicker::Texts& texts)
@@ -127,8 +130,8 @@ void PickerBrowser::build(const ImagePicker::Texts& texts)
     if (m_source == PickSource::Library) {
         m_nextRect = Rect{m_panel.maxX() - pad - kArrowWidth * s, barY, kArrowWidth * s, barH};
         m_previousRect = Rect{m_nextRect.minX() - kGap * s - kArrowWidth * s, barY, kArrowWidth * s, barH};
-        addButton(m_previousRect, "<", m_previousFace);
-        addButton(m_nextRect, ">", m_nextFace);
+        m_previousLabel = addButton(m_previousRect, "<", m_previousFace);
+        m_nextLabel = addButton(m_nextRect, ">", m_nextFace);
         m_pageLabel = label(" ", s, 200 * s);
         if (m_pageLabel) {
             m_pageLabel->setPosition({m_panel.midX(), barY + barH / 2});
@@ -199,8 +202,11 @@ void PickerBrowser::showPage(int page)
             });
     }
     if (m_pageLabel) m_pageLabel->setString(std::to_string(m_page + 1) + " / " + std::to_string(pageCount()));
+    // Arrows only where there is a page to go to.
     if (m_previousFace) m_previousFace->setVisible(m_page > 0);
     if (m_nextFace) m_nextFace->setVisible(m_page + 1 < pageCount());
+    if (m_previousLabel) m_previousLabel->setVisible(m_page > 0);
+    if (m_nextLabel) m_nextLabel->setVisible(m_page + 1 < pageCount());
 }
 
 void PickerBrowser::thumbnailArrived(int file, engine::Image thumbnail, bool ok)

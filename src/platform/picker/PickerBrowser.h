@@ -61,7 +61,8 @@ private:
 
     void build(const ImagePicker::Texts& texts);
     std::shared_ptr<engine::LabelBMFont> label(const std::string& text, float scale, float width);
-    void addButton(engine::Rect rect, const std::string& text, std::shared_ptr<engine::LayerColor>& face);
+    std::shared_ptr<engine::LabelBMFont> addButton(engine::Rect rect, const std::string& text,
+                                                   std::shared_ptr<engine::LayerColor>& face);
     void thumbnailArrived(int file, engine::Image thumbnail, bool ok);
     int hit(engine::Vec2 p) const;
     void highlight(int pressed);
@@ -78,7 +79,7 @@ private:
     engine::Rect m_panel;
     engine::Rect m_cancelRect, m_previousRect, m_nextRect;
     std::shared_ptr<engine::LayerColor> m_cancelFace, m_previousFace, m_nextFace;
-    std::shared_ptr<engine::LabelBMFont> m_pageLabel, m_emptyLabel;
+    std::shared_ptr<engine::LabelBMFont> m_pageLabel, m_emptyLabel, m_previousLabel, m_nextLabel;
     std::vector<Tile> m_tiles;
     int m_pressed = kNone;
 };

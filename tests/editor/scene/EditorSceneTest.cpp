@@ -55,14 +55,17 @@ TEST_F(EditorScene, OpensOnTheImageSelectionWithANewLevel)
 
 TEST_F(EditorScene, APlaceholderStepsNextButtonMovesTheMachine)
 {
+    // The test play is still a placeholder; its next leads to the actions.
     auto e = open();
     settle();
-    auto first = e->getStepsManager()->getStepWithTag(M::kImageSelection);
-    auto menu = first->getChildByTag(PDEditorStepPlaceholder::kMenuTag);
+    e->getStepsManager()->showStepWithTag(M::kTesting);
+    settle();
+    auto testing = e->getStepsManager()->getStepWithTag(M::kTesting);
+    auto menu = testing->getChildByTag(PDEditorStepPlaceholder::kMenuTag);
     ASSERT_TRUE(menu);
     tapNode(menu->getChildByTag(PDEditorStepPlaceholder::kNextTag));
     settle();
-    EXPECT_EQ(e->getStepsManager()->getCurrentStepTag(), M::kTesting);
+    EXPECT_EQ(e->getStepsManager()->getCurrentStepTag(), M::kActionSelection);
 }
 
 TEST_F(EditorScene, AFilterResultMakesANewCanvasAndTheSamePhotoIsKept)

@@ -45,6 +45,22 @@ TEST(Image, PremultiplyRoundsAndLeavesOpaquePixels)
     EXPECT_EQ(img.pixelAt(0, 0), (Color4B{128, 128, 128, 128}));
 }
 
+TEST(Image, WhiteAtAnyAlphaSurvivesTheTripThroughStraightAlpha)
+{
+    // Line art is white at the opacity of its edge: every alpha must come back.
+    Image img(256, 1);
+    for (int a = 0; a < 256; ++a) img.setPixelAt(a, 0, Color4B{255, 255, 255, static_cast<uint8_t>(a)});
+    img.premultiplyAlpha();
+    Image premultiplied = img;
+    img.unpremultiplyAlpha();
+    EXPECT_FALSE(img.premultiplied());
+    EXPECT_EQ(img.pixelAt(200, 0), (Color4B{255, 255, 255, 200}));
+    EXPECT_EQ(img.pixelAt(0, 0), (Color4B{0, 0, 0, 0})) << "nothing is left of a fully clear pixel";
+    img.unpremultiplyAlpha();  // a second call changes nothing
+    img.premultiplyAlpha();
+    for (int a = 0; a < 256; ++a) EXPECT_EQ(img.pixelAt(a, 0), premultiplied.pixelAt(a, 0)) << a;
+}
+
 TEST(Image, BadDataGivesErrors)
 {
     const std::string cases[] = {
