@@ -5,6 +5,8 @@
 #include "menus/levels/LevelSelection.h"
 #include "menus/packs/PDLevelpackSelectionScene.h"
 #include "menus/main/PDMainMenuScene.h"
+#include "menus/modes/GameModeSelection.h"
+#include "menus/trophies/TrophyRoom.h"
 
 void MenuScenes::registerTargetScenes()
 {
@@ -15,5 +17,9 @@ void MenuScenes::registerTargetScenes()
     });
     LoadingScene::registerTargetScene(TargetScene::kLevelSelection, [](const LoadingScene::Parameters& p) {
         return LevelSelection::sceneWithLevelsPack(static_cast<unsigned>(p.levelPackID));
+    });
+    LoadingScene::registerTargetScene(TargetScene::kTrophyRoom, [](const LoadingScene::Parameters&) { return TrophyRoom::scene(); });
+    LoadingScene::registerTargetScene(TargetScene::kGameModeSelection, [](const LoadingScene::Parameters& p) {
+        return GameModeSelection::sceneWithLevelPackID(static_cast<std::uint32_t>(p.levelPackID), p.previousScene);
     });
 }
