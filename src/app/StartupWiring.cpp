@@ -4,11 +4,13 @@
 #include "frame/text/LocalizationHelper.h"
 #include "frame/startup/Options.h"
 #include "menus/common/MenuScenes.h"
+#include "menus/main/AdditionalMenuButton.h"
 #include "menus/modes/GameModeSelection.h"
 #include "platform/host/DeviceProfile.h"
 #include "play/game/Game.h"
 #include "play/trophy/HUDTrophyAnimation.h"
 #include "play/puzzle/PlayProgress.h"
+#include "play/puzzle/PlayRandom.h"
 #include "play/snow/SnowAnimation.h"
 #include "play/tutorial/Tutorial.h"
 #include "progress/catalogue/GameData.h"
@@ -70,4 +72,10 @@ void StartupWiring::install()
     progress::ServicesStartup::installAppDelegateHooks(std::move(cloudHooks));
     // The main menu, the level packs, the level grid, the trophy room and the game modes.
     MenuScenes::registerTargetScenes();
+}
+
+void StartupWiring::seedRandomSources(std::uint32_t seed)
+{
+    play::PlayRandom::shared().seed(seed);
+    AdditionalMenuButton::seedShuffle(seed);
 }
