@@ -1,5 +1,6 @@
 #include "app/StartupWiring.h"
 
+#include "editor/scene/EditorScenes.h"
 #include "frame/startup/AppDelegateHooks.h"
 #include "frame/text/LocalizationHelper.h"
 #include "frame/startup/Options.h"
@@ -72,6 +73,8 @@ void StartupWiring::install()
     progress::ServicesStartup::installAppDelegateHooks(std::move(cloudHooks));
     // The main menu, the level packs, the level grid, the trophy room and the game modes.
     MenuScenes::registerTargetScenes();
+    // The level editor.
+    EditorScenes::registerTargetScenes();
 }
 
 void StartupWiring::seedRandomSources(std::uint32_t seed)
