@@ -278,8 +278,7 @@ void PDEditor::saveCurrentImageOnDisk()
     auto path = platform::Files::documentsPath(kUndoImageFile);
     // Written to a temporary file and renamed, so the file is whole or absent.
     m_undoWriter.submit([picture, pending, path] {
-        // PNG holds straight alpha; the line art is premultiplied, and reading
-        // it back premultiplies again.
+        // PNG holds straight alpha.
         engine::Image straight = *picture;
         straight.unpremultiplyAlpha();
         auto written = straight.writePng(path.string());

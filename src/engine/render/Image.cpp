@@ -1,9 +1,10 @@
 #include "engine/render/Image.h"
 
+#include <algorithm>
+
 #include <png.h>
 #include <jpeglib.h>
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
