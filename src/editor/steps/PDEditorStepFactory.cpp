@@ -4,6 +4,7 @@
 #include "editor/steps/PDEditorStepFilterAdjusting.h"
 #include "editor/steps/PDEditorStepImageSelection.h"
 #include "editor/steps/PDEditorStepPlaceholder.h"
+#include "editor/steps/PDEditorStepThemeSelection.h"
 #include "editor/steps/PDEditorStepsManager.h"
 
 PDEditorStepRef PDEditorStepFactory::stepWithTag(int tag)
@@ -13,14 +14,14 @@ PDEditorStepRef PDEditorStepFactory::stepWithTag(int tag)
     case PDEditorStepsManager::kImageSelection: step = PDEditorStep::step<PDEditorStepImageSelection>(); break;
     case PDEditorStepsManager::kFilterAdjusting: step = PDEditorStep::step<PDEditorStepFilterAdjusting>(); break;
     case PDEditorStepsManager::kErasing: step = PDEditorStep::step<PDEditorStepErasing>(); break;
+    case PDEditorStepsManager::kThemeSelection: step = PDEditorStep::step<PDEditorStepThemeSelection>(); break;
     case PDEditorStepsManager::kTesting:
     case PDEditorStepsManager::kActionSelection:
     case PDEditorStepsManager::kSaving:
     case PDEditorStepsManager::kSavingInfo:
     case PDEditorStepsManager::kSharingInfo:
     case PDEditorStepsManager::kSharing:
-    case PDEditorStepsManager::kSharingSocial:
-    case PDEditorStepsManager::kThemeSelection: step = PDEditorStep::step<PDEditorStepPlaceholder>(); break;
+    case PDEditorStepsManager::kSharingSocial: step = PDEditorStep::step<PDEditorStepPlaceholder>(); break;
     default: return nullptr;
     }
     step->setTag(tag);

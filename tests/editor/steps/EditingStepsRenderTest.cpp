@@ -8,6 +8,7 @@
 #include "editor/steps/PDEditorStepErasing.h"
 #include "editor/steps/PDEditorStepFilterAdjusting.h"
 #include "editor/steps/PDEditorStepImageSelection.h"
+#include "editor/steps/PDEditorStepThemeSelection.h"
 #include "engine/render/HeadlessView.h"
 #include "platform/picker/ImagePicker.h"
 #include "platform/picker/PhotoAlbum.h"
@@ -490,4 +491,115 @@ TEST_F(ImageSources, APictureDroppedOnTheWindowIsTakenWhileTheStepShows)
     picker.fileDropped(kPhotos / "photo_square.png");
     finishJobs();
     EXPECT_EQ(e->getCurrentLevelImage(), first);
+}
+
+namespace {
+
+class Themes : public EditingSteps {
+protected:
+    // Taps the card of a theme in the open theme menu, turning to its page.
+    void chooseTheme(const PDEditorStepThemeSelection& step, int themeID)
+    {
+        auto menu = step.getSelectionScreen();
+        ASSERT_TRUE(menu);
+        for (int page = 0; page < menu->totalPages(); ++page) {
+            menu->navigateToPage(page, true);
+            frames(2);
+            for (const auto& card : menu->getLevelpackThumbnails()) {
+                if (static_cast<int>(card->levelpackID()) != themeID) continue;
+                const engine::Vec2 c = centreOf(*card);
+                if (c.x < 0 || c.x > win().width) continue;
+                tap(c);
+                return;
+            }
+        }
+        FAIL() << "no card for theme " << themeID;
+    }
+    // The background loads in wall time, the line art on the filter's worker.
+    void finishTheme(const PDEditorStepThemeSelection& step)
+    {
+        for (int i = 0; i < 2000 && step.isProcessing(); ++i) {
+            engine::TextureCache::shared().waitForLoader();
+            PDImageFilters::sharedImageFilters().waitIdle();
+            frames(1);
+        }
+        settle();
+    }
+    // A theme other than the current one (its card takes no taps).
+    static int packWithNegativeLines(bool negative, int current)
+    {
+        const auto& packs = progress::GameData::getLevelPacks();
+        for (std::size_t i = 1; i < packs.size(); ++i)
+            if (packs[i]->useNegativeLines() == negative && !packs[i]->isCustom() && static_cast<int>(i) != current)
+                return static_cast<int>(i);
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST_F(Themes, AThemeBringsItsBackgroundAndLineColourAndNegatesWhenItAsks)
+{
+    auto e = editorOnStep(M::kThemeSelection);
+    auto theme = step<PDEditorStepThemeSelection>(e, M::kThemeSelection);
+    ASSERT_TRUE(theme);
+    ASSERT_TRUE(theme->getSelectionScreen()->isVisible()) << "the theme menu opens with the step";
+    const auto photo = e->getOriginalLevelImage();
+    const auto& packs = progress::GameData::getLevelPacks();
+
+    for (bool negative : {true, false}) {
+        SCOPED_TRACE(negative ? "negative lines" : "plain lines");
+        const int id = packWithNegativeLines(negative, e->getThemeID());
+        ASSERT_GE(id, 0);
+        if (theme->getSetThemeButton()->isVisible()) {
+            tapNode(theme->getSetThemeButton());  // the menu again, after the first choice
+            settle();
+        }
+        analytics->events.clear();
+        chooseTheme(*theme, id);
+        EXPECT_TRUE(theme->isProcessing());
+        EXPECT_EQ(e->getThemeID(), id) << "the 0-based index";
+        finishTheme(*theme);
+        ASSERT_FALSE(theme->isProcessing());
+        EXPECT_EQ(e->getStepsManager()->getCurrentStepTag(), M::kThemeSelection) << "the author stays to look";
+
+        const auto& pack = packs[static_cast<std::size_t>(id)];
+        ASSERT_TRUE(e->getBackground());
+        EXPECT_EQ(e->getBackground()->backgroundImageFilename(), pack->background());
+        EXPECT_FALSE(e->getOldBackground());
+        EXPECT_EQ(e->getUseInvertedLinesColor(), negative);
+        EXPECT_EQ(e->getLevelColor(), pack->plandrelColor());
+        EXPECT_EQ(e->getCanvas()->getSprite()->getColor(), pack->plandrelColor()) << "the canvas takes the line colour";
+        engine::Image fitted = PDImageFilters::scaleDownImage(*photo);
+        LineArtFilter::Canvas pixels{fitted.data(), 1024, 768, "RGBA"};
+        auto expected = LineArtFilter::apply(pixels, e->getFilterRate(), negative);
+        ASSERT_TRUE(expected.ok());
+        EXPECT_EQ(differingPixels(*e->getCurrentLevelImage(), engine::Image(1024, 768, expected.rgba, true)), 0u);
+        EXPECT_EQ(e->getOriginalLevelImage(), photo) << "the photo is kept";
+
+        bool reported = false;
+        for (const auto& ev : analytics->events)
+            if (ev.name == "Editor - Editing: Change theme" && ev.parameters)
+                for (const auto& [key, text] : *ev.parameters) reported = reported || (key == "id" && text == std::to_string(id + 1));
+        EXPECT_TRUE(reported) << "the event carries the 1-based number";
+        e->waitForUndoImage();
+    }
+    tapNode(theme->getNextButton());
+    settle();
+    EXPECT_EQ(e->getStepsManager()->getCurrentStepTag(), M::kErasing);
+}
+
+TEST_F(Themes, CancellingTheMenuGoesStraightOnToErasingWithNothingChanged)
+{
+    auto e = editorOnStep(M::kThemeSelection);
+    auto theme = step<PDEditorStepThemeSelection>(e, M::kThemeSelection);
+    const auto lines = e->getCurrentLevelImage();
+    const auto canvas = e->getCanvas();
+    tapNode(theme->getSelectionScreen()->getCancelButton());
+    settle();
+    EXPECT_EQ(e->getStepsManager()->getCurrentStepTag(), M::kErasing);
+    EXPECT_EQ(e->getThemeID(), PDEditor::kDefaultThemeID);
+    EXPECT_EQ(e->getCurrentLevelImage(), lines);
+    EXPECT_EQ(e->getCanvas(), canvas);
+    EXPECT_TRUE(logged("Editor - Click button"));
 }
