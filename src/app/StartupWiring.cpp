@@ -1,5 +1,6 @@
 #include "app/StartupWiring.h"
 
+#include "editor/scene/EditorScenes.h"
 #include "frame/startup/AppDelegateHooks.h"
 #include "frame/text/LocalizationHelper.h"
 #include "frame/startup/Options.h"
@@ -67,6 +68,8 @@ void StartupWiring::install()
     progress::ServicesStartup::installAppDelegateHooks();
     // The main menu, the level packs and the level grid.
     MenuScenes::registerTargetScenes();
+    // The level editor.
+    EditorScenes::registerTargetScenes();
 }
 
 void StartupWiring::seedRandomSources(std::uint32_t seed)
