@@ -7,6 +7,11 @@
 #include "editor/steps/PDEditorStepThemeSelection.h"
 #include "editor/steps/PDEditorStepsManager.h"
 
+namespace {
+constexpr const char* kEditLabelKey = "editor_action_edit_button_title";
+constexpr int kEditButtonTag = 3;
+} // namespace
+
 PDEditorStepRef PDEditorStepFactory::stepWithTag(int tag)
 {
     PDEditorStepRef step;
@@ -24,6 +29,10 @@ PDEditorStepRef PDEditorStepFactory::stepWithTag(int tag)
     case PDEditorStepsManager::kSharingSocial: step = PDEditorStep::step<PDEditorStepPlaceholder>(); break;
     default: return nullptr;
     }
+    // The actions' edit button, so the editing steps can be reached.
+    if (tag == PDEditorStepsManager::kActionSelection)
+        if (auto placeholder = std::dynamic_pointer_cast<PDEditorStepPlaceholder>(step))
+            placeholder->addSpecificStepButton(PDEditorStepsManager::kFilterAdjusting, kEditLabelKey, kEditButtonTag);
     step->setTag(tag);
     return step;
 }

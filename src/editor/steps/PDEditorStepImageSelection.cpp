@@ -88,6 +88,8 @@ std::shared_ptr<PDEditorProcessingPopup> PDEditorStepImageSelection::processingP
 float PDEditorStepImageSelection::showWithDuration(float duration)
 {
     acceptDrops(true);
+    // Back from the test play, the sources hidden for the last filtering return.
+    if (!m_filtering) showPictureSourcePicker();
     return PDEditorStep::showWithDuration(duration);
 }
 
