@@ -4,6 +4,7 @@
 // the worker is busy.
 #include "editor/level/PDEditorLevelData.h"
 #include "editor/level/PDLevelFile.h"
+#include "editor/lineart/PDImageFilters.h"
 #include "platform/data/Files.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +20,7 @@ namespace {
 engine::Image lineArt()
 {
     std::mt19937 random(7);
-    engine::Image image(PDLevelFile::kFrameWidth, PDLevelFile::kFrameHeight);
+    engine::Image image(PDImageFilters::kCanvasWidth, PDImageFilters::kCanvasHeight);
     for (int stroke = 0; stroke < 400; ++stroke) {
         float x = float(random() % 1024), y = float(random() % 768);
         const float dx = float(int(random() % 7) - 3) * 0.5f, dy = float(int(random() % 7) - 3) * 0.5f;
@@ -98,7 +99,7 @@ BENCHMARK(BM_SaveLineArtPng)->Unit(benchmark::kMillisecond);
 void BM_SavePhotoFitAndPng(benchmark::State& state)
 {
     const auto r = request();
-    for (auto _ : state) benchmark::DoNotOptimize(PDLevelFile::encodePicture(PDLevelFile::fit(*r.originalImage, 1.0f)));
+    for (auto _ : state) benchmark::DoNotOptimize(PDLevelFile::encodePicture(PDImageFilters::scale(PDLevelFile::kPhotoScale, *r.originalImage, false)));
 }
 BENCHMARK(BM_SavePhotoFitAndPng)->Unit(benchmark::kMillisecond);
 
@@ -106,7 +107,7 @@ void BM_SaveThumbnail(benchmark::State& state)
 {
     const auto r = request();
     for (auto _ : state)
-        benchmark::DoNotOptimize(PDLevelFile::encodePicture(PDLevelFile::fit(r.canvasImage, PDLevelFile::kThumbnailScale)));
+        benchmark::DoNotOptimize(PDLevelFile::encodePicture(PDImageFilters::scale(PDLevelFile::kThumbnailScale, r.canvasImage, false)));
 }
 BENCHMARK(BM_SaveThumbnail)->Unit(benchmark::kMillisecond);
 
@@ -114,9 +115,9 @@ void BM_SaveArchive(benchmark::State& state)
 {
     const auto r = request();
     PDLevelFile::Contents c;
-    c.originalPng = PDLevelFile::encodePicture(PDLevelFile::fit(*r.originalImage, 1.0f));
+    c.originalPng = PDLevelFile::encodePicture(PDImageFilters::scale(PDLevelFile::kPhotoScale, *r.originalImage, false));
     c.filteredPng = PDLevelFile::encodePicture(r.canvasImage);
-    c.thumbnailPng = PDLevelFile::encodePicture(PDLevelFile::fit(r.canvasImage, PDLevelFile::kThumbnailScale));
+    c.thumbnailPng = PDLevelFile::encodePicture(PDImageFilters::scale(PDLevelFile::kThumbnailScale, r.canvasImage, false));
     c.levelName = r.levelName;
     for (auto _ : state) benchmark::DoNotOptimize(PDLevelFile::encode(c));
     state.counters["file_kB"] = double(PDLevelFile::encode(c).value().size()) / 1024.0;

@@ -1,5 +1,7 @@
 #include "editor/scene/PDEditor.h"
 
+#include "editor/level/PDEditorLevelData.h"
+#include "editor/level/PDLevelFile.h"
 #include "editor/scene/PDEditorLevelImage.h"
 #include "editor/steps/PDEditorStepFactory.h"
 #include "engine/actions/ActionEase.h"
@@ -63,6 +65,18 @@ PDEditorRef PDEditor::editor()
 {
     auto e = std::make_shared<PDEditor>();
     e->init();
+    return e;
+}
+
+engine::SceneRef PDEditor::sceneWithLevel(const std::string& path)
+{
+    return PDScene::sceneWithLayer(editorWithLevel(path));
+}
+
+PDEditorRef PDEditor::editorWithLevel(const std::string& path)
+{
+    auto e = editor();
+    e->loadLevelFromFile(path);
     return e;
 }
 
@@ -424,6 +438,33 @@ void PDEditor::applyTheme(int themeID)
 
 // ---- reopening a saved level ----
 
+void PDEditor::loadLevelFromFile(const std::string& path)
+{
+    m_levelWasEdited = false;
+    m_newLevel = false;
+    m_readingLevelFile = true;
+    if (auto manager = getStepsManager()) manager->showLoadingStep();
+    // Decoding three pictures takes longer than a frame: a worker reads them.
+    platform::Workers::detach(
+        std::static_pointer_cast<PDEditor>(self()), [path] { return PDEditorLevelData::getSavelLevelData(path); },
+        [path](PDEditor& editor, PDEditorLevelDataRef record) {
+            editor.m_readingLevelFile = false;
+            if (!record || !record->filteredImage) {
+                PDLog("Level file %s does not open", path.c_str());
+                editor.m_levelWasEdited = true;
+                editor.m_newLevel = true;
+                if (auto manager = editor.getStepsManager()) manager->showFirstStep();
+                return;
+            }
+            LoadedLevel level;
+            level.themeID = static_cast<int>(record->theme);
+            if (record->originalImage)
+                level.originalImage = std::make_shared<const engine::Image>(std::move(*record->originalImage));
+            level.filteredImage = std::make_shared<const engine::Image>(std::move(*record->filteredImage));
+            editor.loadLevelWithData(std::move(level), PDLevelFile::getLevelIDFromFilename(path));
+        });
+}
+
 void PDEditor::loadLevelWithData(LoadedLevel record, int fileID)
 {
     if (auto menu = getIngameMenu()) menu->hideInstantly();
@@ -434,7 +475,8 @@ void PDEditor::loadLevelWithData(LoadedLevel record, int fileID)
     applyTheme(record.themeID);
     m_levelWasEdited = false;
     m_newLevel = false;
-    if (auto manager = getStepsManager()) manager->showLoadingStep();
+    if (auto manager = getStepsManager(); manager && manager->currentStep() != PDEditorStepsManager::kLoadingStepIndex)
+        manager->showLoadingStep();
     m_loadedLevelData = std::move(record);
     const auto& packs = progress::GameData::getLevelPacks();
     std::string name = static_cast<unsigned>(m_themeID) < packs.size()

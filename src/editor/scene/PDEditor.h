@@ -61,6 +61,9 @@ public:
 
     static engine::SceneRef scene();
     static PDEditorRef editor();
+    // The editor reopening the level file at `path`.
+    static engine::SceneRef sceneWithLevel(const std::string& path);
+    static PDEditorRef editorWithLevel(const std::string& path);
     PDEditor() = default;
     ~PDEditor() override;
     void init();
@@ -74,6 +77,10 @@ public:
     // Reopens a saved level: the loading step while the theme's background
     // loads, then the test play.
     void loadLevelWithData(LoadedLevel record, int fileID);
+    // Reads the file on a worker while the loading step shows; a file that
+    // does not read leaves a new level.
+    void loadLevelFromFile(const std::string& path);
+    bool isReadingLevelFile() const { return m_readingLevelFile; }
 
     // ---- step delegate ----
     EditorImageRef getOriginalLevelImage() const override { return m_currentOriginalLevelImage; }
@@ -168,6 +175,7 @@ private:
     int m_themeID = kDefaultThemeID;
     int m_levelFileID = 0;
     std::optional<LoadedLevel> m_loadedLevelData;
+    bool m_readingLevelFile = false;
     std::string m_levelSharingLink;
     std::string m_levelNameForSharing;
     std::string m_authorNameForSharing;

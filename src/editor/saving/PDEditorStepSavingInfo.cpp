@@ -1,4 +1,4 @@
-#include "editor/steps/PDEditorStepSavingInfo.h"
+#include "editor/saving/PDEditorStepSavingInfo.h"
 
 #include "frame/analytics/LogAPIHelper.h"
 #include "frame/ui/DeviceKind.h"

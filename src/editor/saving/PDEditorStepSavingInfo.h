@@ -3,7 +3,7 @@
 // back to the action selection. The sharing-info step derives from it.
 #pragma once
 
-#include "editor/steps/PDEditorSaveLevelHDViewController.h"
+#include "editor/saving/PDEditorSaveLevelHDViewController.h"
 #include "editor/steps/PDEditorStep.h"
 
 class PDEditorStepSavingInfo : public PDEditorStep, public PDEditorSaveLevelHDViewControllerDelegate {

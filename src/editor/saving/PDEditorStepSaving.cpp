@@ -1,7 +1,7 @@
-#include "editor/steps/PDEditorStepSaving.h"
+#include "editor/saving/PDEditorStepSaving.h"
 
 #include "editor/level/PDEditorAchievementsHandler.h"
-#include "editor/steps/PDLevelDataAsyncObject.h"
+#include "editor/saving/PDLevelDataAsyncObject.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "frame/analytics/LogAPIHelper.h"

@@ -6,11 +6,13 @@
 
 #include "editor/level/PDEditorLevelData.h"
 #include "editor/level/PDLevelFile.h"
-#include "editor/steps/PDEditorStepSaving.h"
-#include "editor/steps/PDEditorStepTesting.h"
+#include "editor/saving/PDEditorStepSaving.h"
+#include "editor/testplay/PDEditorStepTesting.h"
 #include "editor/steps/PDEditorStepsManager.h"
 #include "frame/analytics/AnalyticsEvents.h"
+#include "engine/render/NullRenderer.h"
 #include "play/hud/HintButton.h"
+#include "play/puzzle/PlaySettings.h"
 #include "progress/services/ProgressServices.h"
 
 #include <chrono>
@@ -48,8 +50,19 @@ protected:
     void TearDown() override
     {
         progress::ProgressServices::shared() = progress::ProgressServices{};
+        play::PlaySettings::setProvider({});
         EditorTest::TearDown();
     }
+
+    // Frames that are drawn too: the level's groups count as loaded once drawn.
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            EditorTest::frames(1);
+            engine::Director::shared().drawScene(renderer);
+        }
+    }
+    void settle() { frames(120); }
 
     PDEditorStepsManagerRef manager() const { return ed->getStepsManager(); }
     int current() const { return manager()->getCurrentStepTag(); }
@@ -96,6 +109,7 @@ protected:
         return std::count(reported.begin(), reported.end(), progress::GameState::achievementIDForName(name));
     }
 
+    engine::NullRenderer renderer;
     PDEditorRef ed;
     EditorImageRef art;
     std::vector<std::string> reported;
@@ -103,8 +117,12 @@ protected:
 
 TEST_F(SavingSteps, TestPlayIsNormalWithOneGroupAndOffersAutoSolveOnceAfterFiveSeconds)
 {
-    auto& g = progress::GameData::getGameState();
-    g->setGameMode(play::GameMode::Pro);
+    // The player plays Pro; the test play is Normal all the same.
+    play::PlaySettings::setProvider([] {
+        play::PlaySettings s;
+        s.gameMode = play::GameMode::Pro;
+        return s;
+    });
     goTo(M::kTesting);
     frames(kFramesPerSecond);  // the level slides in
     auto level = testing()->getCurrentLevel();
@@ -115,7 +133,8 @@ TEST_F(SavingSteps, TestPlayIsNormalWithOneGroupAndOffersAutoSolveOnceAfterFiveS
 
     auto solve = testingButton(PDEditorStepTesting::kAutoSolveButtonTag);
     ASSERT_TRUE(solve);
-    while (level->getPlayTime() <= kAutoSolveAfter - 0.2f) frames(1);
+    for (int i = 0; i < 20 * kFramesPerSecond && level->getPlayTime() <= kAutoSolveAfter - 0.2f; ++i) frames(1);
+    ASSERT_GT(level->getPlayTime(), kAutoSolveAfter - 0.2f) << "the level never started";
     EXPECT_FALSE(testing()->hintDisplayed());
     frames(kFramesPerSecond / 2);
     EXPECT_TRUE(testing()->hintDisplayed());
@@ -224,4 +243,64 @@ TEST_F(SavingSteps, CancellingTheFormGoesBackToTheActionSelection)
     settle();
     EXPECT_EQ(current(), M::kActionSelection);
     EXPECT_FALSE(platform::Files::exists(folder()));
+}
+
+TEST_F(SavingSteps, ASavedLevelReopensInTheEditorWithItsPictureThemeAndNumber)
+{
+    ed->setThemeID(3);
+    goTo(M::kActionSelection);
+    goTo(M::kSavingInfo);
+    nameTheLevel("Bridge", "Bo");
+    settle();
+    waitForSave();
+    settle();
+    const auto path = (folder() / "level-1.pdlevel").string();
+    ASSERT_TRUE(platform::Files::exists(path));
+
+    engine::Director::shared().runWithScene(PDEditor::sceneWithLevel(path));
+    frames(2);
+    ed = editor();
+    ASSERT_TRUE(ed);
+    frames(kFramesPerSecond);
+    EXPECT_EQ(manager()->currentStep(), M::kLoadingStepIndex);
+    for (int i = 0; i < 2000 && ed->isReadingLevelFile(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        frames(1);
+    }
+    ASSERT_FALSE(ed->isReadingLevelFile());
+    // The loading step stays a while and the theme's background loads, then the test play.
+    for (int i = 0; i < 3000 && current() != M::kTesting; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        frames(1);
+    }
+    EXPECT_EQ(current(), M::kTesting);
+    frames(kFramesPerSecond);
+    EXPECT_EQ(ed->getLevelFilenameID(), 1);
+    EXPECT_EQ(ed->getThemeID(), 3);
+    EXPECT_TRUE(ed->levelIsSaved());
+    EXPECT_FALSE(ed->playingNewLevel());
+    ASSERT_TRUE(ed->getCurrentLevelImage());
+    auto record = PDEditorLevelData::getSavelLevelData(path);
+    ASSERT_TRUE(record && record->filteredImage);
+    EXPECT_TRUE(leveltest::samePixels(*ed->getCurrentLevelImage(), *record->filteredImage));
+    EXPECT_TRUE(testing()->getCurrentLevel());
+}
+
+TEST_F(SavingSteps, AFileThatDoesNotReadLeavesANewLevel)
+{
+    std::filesystem::create_directories(folder());
+    const auto path = folder() / "level-3.pdlevel";
+    std::ofstream(path) << "not a level";
+    engine::Director::shared().runWithScene(PDEditor::sceneWithLevel(path.string()));
+    frames(2);
+    ed = editor();
+    ASSERT_TRUE(ed);
+    for (int i = 0; i < 2000 && ed->isReadingLevelFile(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        frames(1);
+    }
+    settle();
+    EXPECT_EQ(current(), M::kImageSelection);
+    EXPECT_TRUE(ed->playingNewLevel());
+    EXPECT_EQ(ed->getLevelFilenameID(), 0);
 }

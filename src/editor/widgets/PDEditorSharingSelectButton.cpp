@@ -1,4 +1,4 @@
-#include "editor/steps/PDEditorSharingSelectButton.h"
+#include "editor/widgets/PDEditorSharingSelectButton.h"
 
 #include "frame/text/BitmapLabelHelper.h"
 #include "play/hud/HUDArt.h"

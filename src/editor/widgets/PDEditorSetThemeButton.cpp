@@ -1,4 +1,4 @@
-#include "editor/steps/PDEditorSetThemeButton.h"
+#include "editor/widgets/PDEditorSetThemeButton.h"
 
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"

@@ -1,8 +1,8 @@
-#include "editor/steps/PDEditorStepTesting.h"
+#include "editor/testplay/PDEditorStepTesting.h"
 
 #include "editor/level/PDEditorAchievementsHandler.h"
-#include "editor/steps/PDEditorCompleteLevelButton.h"
-#include "editor/steps/PDEditorSetThemeButton.h"
+#include "editor/testplay/PDEditorCompleteLevelButton.h"
+#include "editor/widgets/PDEditorSetThemeButton.h"
 #include "editor/steps/PDEditorStepNavigationButton.h"
 #include "editor/widgets/PDEditorProcessingPopup.h"
 #include "engine/actions/ActionInstant.h"

@@ -1,4 +1,4 @@
-#include "editor/steps/PDEditorCompleteLevelButton.h"
+#include "editor/testplay/PDEditorCompleteLevelButton.h"
 
 #include "frame/text/LocalizationHelper.h"
 

@@ -1,6 +1,6 @@
-#include "editor/steps/PDEditorStepActionSelection.h"
+#include "editor/saving/PDEditorStepActionSelection.h"
 
-#include "editor/steps/PDEditorSharingSelectButton.h"
+#include "editor/widgets/PDEditorSharingSelectButton.h"
 #include "engine/base/Director.h"
 #include "engine/input/Menu.h"
 #include "frame/analytics/LogAPIHelper.h"
