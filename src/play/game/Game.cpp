@@ -18,6 +18,7 @@
 #include "platform/host/NotificationCenter.h"
 #include "play/game/GameProgressBridge.h"
 #include "play/game/GameRewards.h"
+#include "play/hud/HUDHintTop.h"
 #include "play/snow/SnowEffect.h"
 #include "play/tutorial/TutorialOverlay.h"
 #include "progress/catalogue/GameData.h"
@@ -71,7 +72,12 @@ void Game::registerWithRouter()
     };
 }
 
-void Game::installPlayServices() { GameProgressBridge::install(); }
+void Game::installPlayServices()
+{
+    GameProgressBridge::install();
+    // Normal levels show the turn marker with its pictures.
+    GameLevel::setTurnMarkerFactory([] { return HUDHintTop::hint(); });
+}
 
 Game::~Game() { platform::NotificationCenter::shared().removeObserver(this); }
 
