@@ -2,7 +2,7 @@
 
 #include "editor/level/PDEditorAchievementsHandler.h"
 #include "editor/testplay/PDEditorCompleteLevelButton.h"
-#include "editor/widgets/PDEditorSetThemeButton.h"
+#include "editor/menus/PDEditorSetThemeButton.h"
 #include "editor/steps/PDEditorStepNavigationButton.h"
 #include "editor/widgets/PDEditorProcessingPopup.h"
 #include "engine/actions/ActionInstant.h"
