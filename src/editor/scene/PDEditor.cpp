@@ -431,7 +431,7 @@ void PDEditor::applyTheme(int themeID)
 {
     const auto& packs = progress::GameData::getLevelPacks();
     // Compared as unsigned, so a negative theme is the default too.
-    if (static_cast<unsigned>(themeID) >= packs.size()) themeID = kDefaultThemeID;
+    if (themeID < 0 || static_cast<unsigned>(themeID) >= packs.size()) themeID = kDefaultThemeID;
     m_themeID = themeID;
     if (static_cast<unsigned>(themeID) < packs.size()) {
         m_useInvertedLinesColor = packs[static_cast<std::size_t>(themeID)]->useNegativeLines();
@@ -445,6 +445,7 @@ void PDEditor::loadLevelFromFile(const std::string& path)
 {
     m_levelWasEdited = false;
     m_newLevel = false;
+    m_levelFileID = PDLevelFile::getLevelIDFromFilename(path);
     m_readingLevelFile = true;
     if (auto manager = getStepsManager()) manager->showLoadingStep();
     // Decoding three pictures takes longer than a frame: a worker reads them.
@@ -456,6 +457,7 @@ void PDEditor::loadLevelFromFile(const std::string& path)
                 PDLog("Level file %s does not open", path.c_str());
                 editor.m_levelWasEdited = true;
                 editor.m_newLevel = true;
+                editor.m_levelFileID = 0;
                 if (auto manager = editor.getStepsManager()) manager->showFirstStep();
                 return;
             }
