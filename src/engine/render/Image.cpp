@@ -1,5 +1,8 @@
 #include "engine/render/Image.h"
 
+#include "engine/base/RegularFile.h"
+
+
 #include <png.h>
 #include <jpeglib.h>
 
@@ -130,10 +133,9 @@ Result<Image> Image::decode(const uint8_t* data, std::size_t size)
 
 Result<Image> Image::load(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<Image>::fail("cannot open " + path);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto image = decode(bytes.data(), bytes.size());
+    auto bytes = RegularFile::read(path);
+    if (!bytes) return Result<Image>::fail(bytes.error());
+    auto image = decode(bytes->data(), bytes->size());
     if (!image) return Result<Image>::fail(path + ": " + image.error());
     return image;
 }
