@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <random>
 
 namespace {
 constexpr const char* kPhoneEditionFolder = "phone";
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
     host.launchUrl = options.openUrl;
 
     StartupWiring::install();
+    // Repeatable with --seed; otherwise no two games start alike.
+    StartupWiring::seedRandomSources(options.seed ? *options.seed : std::random_device{}());
     platform::Application app(host);
     AppDelegate delegate(AppDelegate::Config{options.lang});
     return app.run(delegate);

@@ -1,13 +1,16 @@
 #include "app/StartupWiring.h"
 
+#include "editor/scene/EditorScenes.h"
 #include "frame/startup/AppDelegateHooks.h"
 #include "frame/text/LocalizationHelper.h"
 #include "frame/startup/Options.h"
 #include "menus/common/MenuScenes.h"
+#include "menus/main/AdditionalMenuButton.h"
 #include "platform/host/DeviceProfile.h"
 #include "play/game/Game.h"
 #include "play/trophy/HUDTrophyAnimation.h"
 #include "play/puzzle/PlayProgress.h"
+#include "play/puzzle/PlayRandom.h"
 #include "play/snow/SnowAnimation.h"
 #include "play/tutorial/Tutorial.h"
 #include "progress/catalogue/GameData.h"
@@ -65,4 +68,12 @@ void StartupWiring::install()
     progress::ServicesStartup::installAppDelegateHooks();
     // The main menu, the level packs and the level grid.
     MenuScenes::registerTargetScenes();
+    // The level editor.
+    EditorScenes::registerTargetScenes();
+}
+
+void StartupWiring::seedRandomSources(std::uint32_t seed)
+{
+    play::PlayRandom::shared().seed(seed);
+    AdditionalMenuButton::seedShuffle(seed);
 }

@@ -69,6 +69,14 @@ def _icon(c, w, h, kind, col=INK):
     c.restore()
 
 
+STAR_MASK_FRAMES = 100
+
+
+def star_mask_fill(k):
+    """The share of the star that frame k of "hud_star_mask" shows filled."""
+    return (STAR_MASK_FRAMES - k) / (STAR_MASK_FRAMES - 1)
+
+
 def draw(name, scale):
     w0, h0 = size_of(name)
     w, h = max(1, int(round(w0 * scale))), max(1, int(round(h0 * scale)))
@@ -89,15 +97,20 @@ def draw(name, scale):
 
 def paint(c, n, w, h, s):
     if n.startswith("hud_star_mask_"):
+        # The gauge shows frame 1 for a whole star and frame 100 once it is
+        # lost, so frame k is the star (100 - k) / 99 filled: a wedge from
+        # twelve o'clock, clockwise, that shrinks as the frames count up.
         k = int(n.rsplit("_", 1)[1])
+        filled = star_mask_fill(k)
         c.save()
         c.scale(w, h)
         icon(c, "star_empty")
-        c.move_to(0.5, 0.5)
-        c.arc(0.5, 0.5, 0.8, -math.pi / 2, -math.pi / 2 + 2 * math.pi * k / 100)
-        c.close_path()
-        c.clip()
-        icon(c, "star")
+        if filled > 0:
+            c.move_to(0.5, 0.5)
+            c.arc(0.5, 0.5, 0.8, -math.pi / 2, -math.pi / 2 + 2 * math.pi * filled)
+            c.close_path()
+            c.clip()
+            icon(c, "star")
         c.restore()
         return
     if n.startswith("trophy_"):

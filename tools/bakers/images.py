@@ -17,9 +17,9 @@ ART = sorted(HERE.glob("_art*.py")) + [HERE / "_backgrounds.py", Path(__file__),
 JPEG_QUALITY = 88
 
 # The invisible touch area: owners scale "transparent.png" to what it covers
-# (a thumbnail takes it nine times), while the game-mode cards take
-# "transparent-hd.png" on a tablet as it stands, so that one is card-sized.
-FIXED_SIZES = {"transparent": {"": (20, 20), "-hd": (300, 410), "-ipad": (20, 20), "-ipad-hd": (40, 40)}}
+# (a thumbnail takes it nine times, a card by its layout element), so every
+# form of it must be the same size in points: "-hd" at twice the pixels, like
+# every other picture. The game-mode cards stretch theirs from its own size.
 
 
 def _image_job(args):
@@ -28,10 +28,7 @@ def _image_job(args):
     name, out, hd5 = args
     out = Path(out)
     for suffix, scale in _res.VARIANTS.items():
-        if name in FIXED_SIZES:
-            surf = _draw_wh(name, *FIXED_SIZES[name][suffix])
-        else:
-            surf = _art.draw(name, scale)
+        surf = _art.draw(name, scale)
         _pil(surf).save(out / f"{name}{suffix}.png", compress_level=6)
     if hd5:
         # the 568-point phone's form: full width of its 1136-pixel screen

@@ -30,7 +30,7 @@ public:
     // The frame order: 1..5 shuffled by swapping entry i with i + (r mod (5 - i)).
     static std::array<int, kFrames> shuffledFrameOrder();
     // The buttons' own generator (the process's generator is left alone);
-    // seeded with the time in whole seconds until a test seeds it.
+    // seeded with the time in whole seconds until start-up or a test seeds it.
     static void seedShuffle(std::uint32_t seed);
 
     void hide() { hideCompletely(); }

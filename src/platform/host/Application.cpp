@@ -18,6 +18,7 @@
 #include "platform/host/NotificationCenter.h"
 #include "platform/host/ScriptCommand.h"
 #include "platform/host/ScriptRunner.h"
+#include "platform/picker/ImagePicker.h"
 
 #include <SDL.h>
 
@@ -463,6 +464,10 @@ void Application::pumpEvents()
             break;
         }
         case SDL_TEXTINPUT: typeText(e.text.text); break;
+        case SDL_DROPFILE:
+            dropFile(e.drop.file);
+            SDL_free(e.drop.file);
+            break;
         default: break;
         }
     }
@@ -512,6 +517,8 @@ void Application::openURL(const std::string& url)
     if (m_delegate) m_delegate->openURL(url);
 }
 
+void Application::dropFile(const std::string& path) { ImagePicker::shared().fileDropped(path); }
+
 bool Application::screenshot(const std::string& path)
 {
     if (!m_view) return false;
@@ -533,6 +540,8 @@ bool Application::dump(const std::string& path, std::ostream& out)
     doc["alerts"] = m_modal ? m_modal->alertsDump() : nlohmann::json::array();
     const auto& scene = director.getRunningScene();
     doc["root"] = scene ? engine::SceneDump::node(*scene) : nlohmann::json();
+    // What the platform draws over the scene (the image picker, banners).
+    if (const auto& overlay = director.getNotificationNode()) doc["overlay"] = engine::SceneDump::node(*overlay);
     if (path.empty()) {
         out << doc.dump() << "\n";
         return static_cast<bool>(out);

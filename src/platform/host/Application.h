@@ -64,6 +64,7 @@ public:
     bool pressKey(const std::string& name) override;
     void lifecycleEvent(const std::string& name) override;
     void openURL(const std::string& url) override;
+    void dropFile(const std::string& path) override;
     bool screenshot(const std::string& path) override;
     bool dump(const std::string& path, std::ostream& out) override;
     void quit() override { requestQuit(); }

@@ -2,12 +2,18 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 
 namespace platform {
 namespace {
 
 constexpr std::array<const char*, 5> kProfiles{"tablet", "tablet-retina", "phone", "phone-retina",
                                                "phone-568"};
+
+// Frames are counted in an int, seeds in 32 bits.
+constexpr long kMostFrames = std::numeric_limits<std::int32_t>::max();
+constexpr long kLargestSeed = std::numeric_limits<std::uint32_t>::max();
 
 std::optional<long> parseNumber(const std::string& text)
 {
@@ -55,8 +61,10 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args)
             if (!value(text)) return fail(arg + " needs a number");
             auto n = parseNumber(text);
             if (!n || *n < 0) return fail(arg + " needs a number of 0 or more, not \"" + text + "\"");
+            const long largest = arg == "--frames" ? kMostFrames : kLargestSeed;
+            if (*n > largest) return fail(arg + " is at most " + std::to_string(largest) + ", not " + text);
             if (arg == "--frames") cl.frames = static_cast<int>(*n);
-            else cl.seed = static_cast<unsigned>(*n);
+            else cl.seed = static_cast<std::uint32_t>(*n);
             continue;
         }
         return fail("unknown option \"" + arg + "\"\n" + kUsage);

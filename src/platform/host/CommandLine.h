@@ -2,6 +2,7 @@
 // headless test controls (frames, scripts, screenshots, scene dumps).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +21,9 @@ struct CommandLine {
     std::string scriptPath;    // "-" reads standard input
     std::string screenshotPath;
     std::string dumpScenePath;
-    unsigned seed = 1;         // the seeded random source of headless runs
+    // The game's random sources; without one they are seeded from the system,
+    // so no two games start alike.
+    std::optional<std::uint32_t> seed;
 
     static constexpr const char* kUsage =
         "usage: plandrel3d [--device PROFILE] [--data-dir DIR] [--bundle DIR] [--lang CODE]\n"

@@ -1,6 +1,7 @@
 #include "platform/host/DeviceProfile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <mutex>
 
@@ -11,6 +12,7 @@ constexpr engine::Size kTabletPoints{1024, 768};
 constexpr engine::Size kPhonePoints{480, 320};
 constexpr engine::Size kWidePhonePoints{568, 320};
 constexpr const char* kFallbackLanguage = "en";
+constexpr const char* kRegionalCodes[] = {"en-GB", "pt-PT"};
 
 
 std::mutex g_mutex;
@@ -88,30 +90,42 @@ bool DeviceProfile::systemVersionAtLeast(const std::string& version)
     return compareVersions(kSystemVersion, version) >= 0;
 }
 
-std::string DeviceProfile::languageTagFromLocale(const std::string& locale)
+std::string DeviceProfile::languageCodeFromLocale(const std::string& locale)
 {
-    std::string tag = locale.substr(0, locale.find_first_of(".@"));
-    if (tag.empty() || tag == "C" || tag == "POSIX") return kFallbackLanguage;
-    for (char& c : tag)
-        if (c == '_') c = '-';
-    return tag;
+    // "language[_territory][.codeset][@modifier]"
+    const std::string name = locale.substr(0, locale.find_first_of(".@"));
+    const std::string language = name.substr(0, name.find_first_of("_-"));
+    if (language.empty() || language == "C" || language == "POSIX") return kFallbackLanguage;
+    std::string code = language;
+    for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // The system reports a language with its region only for these two.
+    const std::string territory = name.size() > language.size() ? name.substr(language.size() + 1) : "";
+    for (const char* regional : kRegionalCodes)
+        if (code + "-" + territory == regional) return regional;
+    return code;
 }
 
 std::string DeviceProfile::preferredLanguage()
 {
-    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    // As gettext reads them: the locale of messages is the first of LC_ALL,
+    // LC_MESSAGES and LANG that is set; LANGUAGE, a colon-separated list in
+    // order of preference, overrides it unless that locale is "C".
+    std::string locale;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
-        if (!value || !*value) continue;
-        std::string text = value;
-        // LANGUAGE is a colon-separated list in order of preference.
-        if (std::string(variable) == "LANGUAGE") {
-            const std::size_t start = text.find_first_not_of(':');
-            if (start == std::string::npos) continue;
-            text = text.substr(start, text.find(':', start) - start);
+        if (value && *value) {
+            locale = value;
+            break;
         }
-        return languageTagFromLocale(text);
     }
-    return kFallbackLanguage;
+    const std::string name = locale.substr(0, locale.find_first_of(".@"));
+    const bool untranslated = name.empty() || name == "C" || name == "POSIX";
+    if (const char* list = std::getenv("LANGUAGE"); list && !untranslated) {
+        const std::string text = list;
+        const std::size_t start = text.find_first_not_of(':');
+        if (start != std::string::npos) return languageCodeFromLocale(text.substr(start, text.find(':', start) - start));
+    }
+    return languageCodeFromLocale(locale);
 }
 
 } // namespace platform

@@ -49,11 +49,13 @@ public:
     static int compareVersions(const std::string& a, const std::string& b);
     static bool systemVersionAtLeast(const std::string& version);
 
-    // The first preferred language from LANGUAGE, LC_ALL, LC_MESSAGES and
-    // LANG (the first one set and not empty), as a language tag:
-    // "pt_PT.UTF-8" gives "pt-PT"; "C", "POSIX" or nothing gives "en".
+    // The player's first preferred language, read from LC_ALL, LC_MESSAGES,
+    // LANG and LANGUAGE as a desktop program reads them, as the code the
+    // game's platform reports: the bare language ("de_AT.UTF-8" gives "de"),
+    // except "en-GB" and "pt-PT", which keep their region; "C", "POSIX" or
+    // nothing gives "en".
     static std::string preferredLanguage();
-    static std::string languageTagFromLocale(const std::string& locale);
+    static std::string languageCodeFromLocale(const std::string& locale);
 
 private:
     DeviceProfile(std::string name, InterfaceIdiom idiom, float scale, engine::Size size)

@@ -81,6 +81,13 @@ ScriptCommand::Parsed ScriptCommand::parse(const std::string& rawLine)
         c.kind = verb == "open" ? K::Open : K::Screenshot;
         if (!wantWords(1)) return fail(verb == "open" ? "expected a URL" : "expected a file");
         c.text = words[0];
+    } else if (verb == "drop") {
+        // The rest of the line, so a path may hold spaces.
+        c.kind = K::Drop;
+        auto first = rest.find_first_not_of(" \t");
+        auto last = rest.find_last_not_of(" \t\r");
+        if (first == std::string::npos) return fail("expected a file");
+        c.text = rest.substr(first, last - first + 1);
     } else if (verb == "dump") {
         c.kind = K::Dump;
         if (words.size() > 1) return fail("expected at most one file");

@@ -21,6 +21,7 @@ struct ScriptCommand {
         Key,         // press a named key: Return, Escape, Tab, Backspace
         Event,       // lifecycle event by name
         Open,        // hand the running game a URL
+        Drop,        // a file (`text`) dropped on the window
         Screenshot,  // write the frame as PNG to `text`
         Dump,        // scene as JSON to `text`, or one line on stdout when empty
         Quit,
@@ -30,7 +31,7 @@ struct ScriptCommand {
     int id = 0;          // touch id
     int count = 0;       // frames to wait, alert button
     float x = 0, y = 0;  // window points, origin top-left
-    std::string text;    // file, URL, key or event name, typed text
+    std::string text;    // file, URL, key or event name, typed text, dropped file
 
     static constexpr const char* kEvents[] = {"resign",     "active",         "background", "foreground",
                                               "terminate",  "memory-warning", "time-change"};

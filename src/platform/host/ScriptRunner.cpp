@@ -38,6 +38,7 @@ ScriptRunner::Outcome ScriptRunner::runLine(const std::string& line)
         break;
     case K::Event: m_target.lifecycleEvent(c.text); break;
     case K::Open: m_target.openURL(c.text); break;
+    case K::Drop: m_target.dropFile(c.text); break;
     case K::Screenshot:
         if (!m_target.screenshot(c.text)) return fail("could not write " + c.text);
         break;

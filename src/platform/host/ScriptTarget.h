@@ -21,6 +21,8 @@ public:
     virtual bool pressKey(const std::string& name) = 0;
     virtual void lifecycleEvent(const std::string& name) = 0;
     virtual void openURL(const std::string& url) = 0;
+    // A file dropped on the window.
+    virtual void dropFile(const std::string& path) { (void)path; }
     virtual bool screenshot(const std::string& path) = 0;
     // Writes the scene dump to `path`, or as one line to `out` when empty.
     virtual bool dump(const std::string& path, std::ostream& out) = 0;

@@ -39,17 +39,28 @@ std::shared_ptr<LocalStore> LocalStore::openDefault(const std::vector<std::pair<
 {
     auto& settings = Settings::shared();
     std::vector<StoreProduct> products;
-    for (const auto& [id, fallbackTitle] : idsAndTitles) {
-        std::string base = std::string(kSettingPrefix) + id;
-        std::string title = settings.getString(base + ".title." + language);
-        if (title.empty()) title = settings.getString(base + ".title", fallbackTitle);
-        products.push_back({id, title, settings.getString(base + ".price", kDefaultPrice)});
-    }
+    for (const auto& [id, fallbackTitle] : idsAndTitles)
+        products.push_back({id, fallbackTitle, settings.getString(std::string(kSettingPrefix) + id + ".price", kDefaultPrice)});
     auto store = std::make_shared<LocalStore>(Files::documentsPath(kFileName), std::move(products), AlertPresenter::shared());
+    store->m_defaultTitles = idsAndTitles;
+    store->setLanguage(language);
     store->setPaymentsAllowed(!settings.getBool(kPaymentsDisabledSetting, false));
     store->setOffline(settings.getBool(kOfflineSetting, false));
     store->setFailPurchases(settings.getBool(kFailPurchasesSetting, false));
     return store;
+}
+
+void LocalStore::setLanguage(const std::string& language)
+{
+    auto& settings = Settings::shared();
+    for (auto& product : m_products) {
+        const std::string base = std::string(kSettingPrefix) + product.identifier;
+        auto fallback = std::find_if(m_defaultTitles.begin(), m_defaultTitles.end(),
+                                     [&](const auto& entry) { return entry.first == product.identifier; });
+        std::string title = settings.getString(base + ".title." + language);
+        if (title.empty()) title = settings.getString(base + ".title", fallback == m_defaultTitles.end() ? product.localizedTitle : fallback->second);
+        product.localizedTitle = title;
+    }
 }
 
 void LocalStore::post(std::function<void()> task)

@@ -38,6 +38,9 @@ public:
     static std::shared_ptr<LocalStore> openDefault(const std::vector<std::pair<std::string, std::string>>& idsAndTitles,
                                                    const std::string& language);
 
+    // The titles again from the settings, in this language where they have one.
+    void setLanguage(const std::string& language);
+
     void setPaymentsAllowed(bool allowed) { m_paymentsAllowed = allowed; }
     void setOffline(bool offline) { m_offline = offline; }
     void setFailPurchases(bool fail) { m_failPurchases = fail; }
@@ -61,6 +64,8 @@ private:
 
     std::filesystem::path m_file;
     std::vector<StoreProduct> m_products;
+    // Each product's title when the settings name none (openDefault's list).
+    std::vector<std::pair<std::string, std::string>> m_defaultTitles;
     AlertPresenter& m_alerts;
     MainQueue& m_queue;
     TransactionObserver m_observer;

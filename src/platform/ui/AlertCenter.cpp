@@ -160,7 +160,7 @@ nlohmann::json AlertCenter::alertsDump() const
             a["message"] = "";
             a["buttons"] = {item.form->cancelTitle(), item.form->confirmTitle()};
             nlohmann::json fields = nlohmann::json::array();
-            for (const auto& f : item.form->fields()) fields.push_back({{"label", f.label}, {"text", f.text}});
+            for (const auto& f : item.form->fields()) fields.push_back({{"label", f.label}, {"text", f.text}, {"placeholder", f.placeholder}, {"caption", f.caption}});
             a["fields"] = fields;
             a["focusedField"] = item.form->focusedField();
             a["confirmEnabled"] = item.form->isConfirmEnabled();
@@ -175,6 +175,14 @@ void AlertCenter::remove(const std::shared_ptr<AlertView>& alert)
     if (!alert) return;
     const bool front = !m_queue.empty() && m_queue.front().alert == alert;
     std::erase_if(m_queue, [&](const Item& item) { return item.alert == alert; });
+    if (front) presentFront();
+}
+
+void AlertCenter::remove(const std::shared_ptr<TextEntryForm>& form)
+{
+    if (!form) return;
+    const bool front = !m_queue.empty() && m_queue.front().form == form;
+    std::erase_if(m_queue, [&](const Item& item) { return item.form == form; });
     if (front) presentFront();
 }
 

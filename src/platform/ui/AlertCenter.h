@@ -40,6 +40,7 @@ public:
 
     // Takes one alert away without an answer (a waiting popup whose wait ended).
     void remove(const std::shared_ptr<AlertView>& alert);
+    void remove(const std::shared_ptr<TextEntryForm>& form);
     // Drops everything without calling delegates (tests, shutdown).
     void reset();
     // Redraws the form on screen after its text changed.

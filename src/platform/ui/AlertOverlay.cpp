@@ -26,6 +26,8 @@ constexpr Color4B kButtonDisabled{80, 64, 50, 255};
 constexpr Color4B kField{245, 238, 222, 255};
 constexpr Color4B kFieldFocused{255, 250, 235, 255};
 constexpr engine::Color3B kFieldText{50, 36, 24};
+constexpr engine::Color3B kPlaceholderText{150, 140, 128};
+constexpr float kCaptionScale = 0.7f;
 
 // Layout in points of a 768-point-high screen; smaller screens scale down.
 constexpr float kPadding = 22;
@@ -177,15 +179,30 @@ void AlertOverlay::updateForm(const TextEntryForm& form)
         Color4B c = focused ? kFieldFocused : kField;
         fb.face->setColor({c.r, c.g, c.b});
         if (fb.text) fb.text->removeFromParentAndCleanup(true);
+        const TextEntryForm::Field& field = form.fields()[i];
         // A caret marks the field that takes the typing.
-        std::string shown = form.fields()[i].text + (focused ? "|" : "");
+        const bool placeholder = field.text.empty() && !field.placeholder.empty();
+        std::string shown = (placeholder ? field.placeholder : field.text) + (focused && !placeholder ? "|" : "");
         fb.text = engine::LabelBMFont::create(shown.empty() ? " " : shown, kTextFont);
         if (fb.text) {
             fb.text->setScale(s);
-            fb.text->setColor(kFieldText);
+            fb.text->setColor(placeholder ? kPlaceholderText : kFieldText);
             fb.text->setAnchorPoint({0.0f, 0.5f});
             fb.text->setPosition({fb.rect.minX() + 10 * s, fb.rect.midY()});
             addChild(fb.text, 4);
+        }
+        if (fb.caption) fb.caption->removeFromParentAndCleanup(true);
+        fb.caption = nullptr;
+        if (!field.caption.empty()) {
+            // Small, at the field's right end, clear of the typed text.
+            fb.caption = engine::LabelBMFont::create(field.caption, kTextFont);
+            if (fb.caption) {
+                fb.caption->setScale(s * kCaptionScale);
+                fb.caption->setColor(kPlaceholderText);
+                fb.caption->setAnchorPoint({1.0f, 0.5f});
+                fb.caption->setPosition({fb.rect.maxX() - 10 * s, fb.rect.midY()});
+                addChild(fb.caption, 4);
+            }
         }
     }
     if (m_buttons.size() == 2) {

@@ -58,6 +58,7 @@ private:
         engine::Rect rect;
         std::shared_ptr<engine::LayerColor> face;
         std::shared_ptr<engine::LabelBMFont> text;
+        std::shared_ptr<engine::LabelBMFont> caption;
     };
 
     float layoutScale() const;

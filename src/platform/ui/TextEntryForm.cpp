@@ -52,16 +52,31 @@ TextEntryForm::Values TextEntryForm::values() const
 
 bool TextEntryForm::isConfirmEnabled() const { return !m_enabledRule || m_enabledRule(values()); }
 
+std::size_t TextEntryForm::characterCount(const std::string& utf8) { return characters(utf8).size(); }
+
+bool TextEntryForm::change(std::size_t index, std::string text)
+{
+    if (index >= m_fields.size() || text == m_fields[index].text) return false;
+    if (m_shouldChange && !m_shouldChange(index, text)) return false;
+    m_fields[index].text = std::move(text);
+    if (m_onChange) m_onChange(index);
+    return true;
+}
+
 void TextEntryForm::typeText(const std::string& utf8)
 {
     if (m_focus >= m_fields.size()) return;
-    Field& f = m_fields[m_focus];
+    const Field& f = m_fields[m_focus];
+    std::string text = f.text;
     std::size_t have = characters(f.text).size();
-    for (const auto& ch : characters(utf8)) {
+    const auto typed = characters(utf8);
+    if (f.refuseOverflow && have + typed.size() > f.maxLength) return;
+    for (const auto& ch : typed) {
         if (have >= f.maxLength) break;
-        f.text += ch;
+        text += ch;
         ++have;
     }
+    change(m_focus, std::move(text));
 }
 
 void TextEntryForm::backspace()
@@ -72,7 +87,34 @@ void TextEntryForm::backspace()
     chars.pop_back();
     std::string text;
     for (const auto& c : chars) text += c;
-    m_fields[m_focus].text = text;
+    change(m_focus, std::move(text));
+}
+
+void TextEntryForm::setFieldText(std::size_t index, const std::string& utf8)
+{
+    if (index >= m_fields.size()) return;
+    std::string text;
+    std::size_t n = 0;
+    for (const auto& ch : characters(utf8)) {
+        if (n++ >= m_fields[index].maxLength) break;
+        text += ch;
+    }
+    m_fields[index].text = std::move(text);
+}
+
+void TextEntryForm::setFieldCaption(std::size_t index, std::string caption)
+{
+    if (index < m_fields.size()) m_fields[index].caption = std::move(caption);
+}
+
+void TextEntryForm::setFieldLabel(std::size_t index, std::string label)
+{
+    if (index < m_fields.size()) m_fields[index].label = std::move(label);
+}
+
+void TextEntryForm::setFieldPlaceholder(std::size_t index, std::string placeholder)
+{
+    if (index < m_fields.size()) m_fields[index].placeholder = std::move(placeholder);
 }
 
 void TextEntryForm::focusNext()

@@ -19,6 +19,7 @@
 #include "platform/ui/AlertView.h"
 #include "play/game/GameProgressBridge.h"
 #include "play/game/GameRewards.h"
+#include "play/hud/HUDHintTop.h"
 #include "play/snow/SnowEffect.h"
 #include "play/tutorial/TutorialOverlay.h"
 #include "progress/catalogue/GameData.h"
@@ -85,7 +86,12 @@ void Game::registerWithRouter()
     };
 }
 
-void Game::installPlayServices() { GameProgressBridge::install(); }
+void Game::installPlayServices()
+{
+    GameProgressBridge::install();
+    // Normal levels show the turn marker with its pictures.
+    GameLevel::setTurnMarkerFactory([] { return HUDHintTop::hint(); });
+}
 
 Game::~Game() { platform::NotificationCenter::shared().removeObserver(this); }
 

@@ -9,7 +9,7 @@ namespace play {
 class IngameMenuItems;
 using IngameMenuItemsRef = std::shared_ptr<IngameMenuItems>;
 
-class IngameMenuItems final : public engine::Menu {
+class IngameMenuItems : public engine::Menu {
 public:
     static IngameMenuItemsRef create(const std::vector<engine::MenuItemRef>& items);
     IngameMenuItems() = default;

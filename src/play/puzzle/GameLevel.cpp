@@ -147,14 +147,7 @@ GameLevelRef GameLevel::levelWithData(const std::string& levelName, int groups, 
     auto finalImage = FinalImage::imageWithFile(levelName, l.m_window);
     l.addChild(finalImage, 0, kFinalImageTag);
 
-    if (config.gameMode == GameMode::Normal) {
-        auto& factory = turnMarkerFactory();
-        TurnMarkerRef marker = factory ? factory() : nullptr;
-        if (!marker) marker = TurnMarker::marker();
-        marker->setPosition(l.m_window.width / 2, l.m_window.height / 2);
-        l.addChild(marker, 0, kTurnMarkerTag);
-        l.m_play.setTurnMarker(marker.get());
-    }
+    if (config.gameMode == GameMode::Normal) l.addTurnMarker();
 
     l.parseDataWithSavedProgress(planes, saved);
 
@@ -173,6 +166,16 @@ GameLevelRef GameLevel::levelWithData(const std::string& levelName, int groups, 
                              static_cast<const SavedLevelProgress*>(nullptr));
     SavedLevelProgress saved = PlayProgress::fromLevelProgress(*savedProgress);
     return levelWithData(levelName, groups, color, useColor, groupColor, isTutorial, tutorialStep, &saved);
+}
+
+void GameLevel::addTurnMarker()
+{
+    auto& factory = turnMarkerFactory();
+    TurnMarkerRef marker = factory ? factory() : nullptr;
+    if (!marker) marker = TurnMarker::marker();
+    marker->setPosition(m_window.width / 2, m_window.height / 2);
+    addChild(marker, 0, kTurnMarkerTag);
+    m_play.setTurnMarker(marker.get());
 }
 
 void GameLevel::parseDataWithSavedProgress(const std::vector<PlaneDescription>& planes,

@@ -178,6 +178,15 @@ public:
     static void setTurnMarkerFactory(std::function<TurnMarkerRef()> factory);
 
 protected:
+    // For levels built another way (the editor's): the pieces of the base
+    // they set up themselves.
+    LevelPlay& mutablePlay() { return m_play; }
+    void setLevelName(std::string name) { m_levelName = std::move(name); }
+    void setPlanesFileNumber(int number) { m_planesNumber = number; }
+    engine::Size windowSize() const { return m_window; }
+    // The turn marker at the window centre, wired to the rules.
+    void addTurnMarker();
+
     void parseDataWithSavedProgress(const std::vector<PlaneDescription>& planes,
                                     const std::optional<std::vector<SavedGroupState>>& saved);
     void startTutorial();

@@ -161,6 +161,13 @@ void ServicesStartup::installAppDelegateHooks()
         g_store.reset();
         g_store = createStore(LocalizationHelper::getCurrentLanguage());
         g_storeService = s_lastStoreService;
+        // The store is made before start-up chooses the language: its titles
+        // follow that choice and every later one.
+        static int listener = 0;
+        if (listener) LocalizationHelper::removeLanguageListener(listener);
+        listener = LocalizationHelper::addLanguageListener(LocalizationHelper::ListenerStage::Texts, [](const std::string& code) {
+            if (auto local = std::dynamic_pointer_cast<platform::LocalStore>(g_storeService)) local->setLanguage(code);
+        });
     };
     hooks.makeGameServiceHelper = [] {
         installGameService();

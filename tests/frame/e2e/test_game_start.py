@@ -153,6 +153,64 @@ class GameStart(unittest.TestCase):
         self.assertNotIn("handed", result.stdout)
 
 
+# Tablet points, origin top-left: Play on the main menu, pack 2's thumbnail,
+# the card's play button, the first level of the grid.
+TO_PACK_2_LEVEL_1 = """wait 100
+tap 512 348
+wait 100
+tap 782 249
+wait 300000
+tap 737 574
+wait 100
+tap 162 198
+wait 200
+dump
+quit
+"""
+
+
+def find_all(node, cls, found=None):
+    found = [] if found is None else found
+    if node.get("class") == cls:
+        found.append(node)
+    for child in node.get("children", []):
+        find_all(child, cls, found)
+    return found
+
+
+class StartPoses(unittest.TestCase):
+    """The puzzle's random source: from the system unless --seed is given."""
+
+    def play_first_level(self, *seed):
+        data = tempfile.mkdtemp(prefix="pd3d-", dir="/tmp")
+        try:
+            result = subprocess.run([BINARY, "--bundle", BUNDLE, "--data-dir", data, "--headless", "--script", "-",
+                                     *seed], input=TO_PACK_2_LEVEL_1, capture_output=True, text=True, timeout=300,
+                                    env=ENV)
+        finally:
+            shutil.rmtree(data, ignore_errors=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        dump = json.loads(result.stdout.splitlines()[-1])
+        levels = find_all(dump["root"], "GameLevel")
+        self.assertEqual(len(levels), 1, dump["scene"])
+        self.assertEqual(levels[0]["state"]["tutorialLevelStep"], 0, "a level whose start pose is drawn at random")
+        groups = find_all(levels[0], "Plandrel")
+        self.assertTrue(groups)
+        return [g["state"]["matrix"] for g in groups], levels[0]["state"]["planesFile"]
+
+    def test_two_launches_without_a_seed_start_differently(self):
+        first, _ = self.play_first_level()
+        second, _ = self.play_first_level()
+        self.assertNotEqual(first, second)
+
+    def test_the_same_seed_gives_the_same_start(self):
+        first = self.play_first_level("--seed", "20121221")
+        second = self.play_first_level("--seed", "20121221")
+        other = self.play_first_level("--seed", "7")
+        self.assertEqual(first, second)
+        self.assertNotEqual(first[0], other[0])
+
+
 class DesktopEntry(unittest.TestCase):
     """The desktop entry that lets the system hand "pd3dlevel" links to the game."""
 

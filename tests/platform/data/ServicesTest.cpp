@@ -219,25 +219,35 @@ TEST(DeviceProfile, VersionsCompareNumerically)
     EXPECT_FALSE(DeviceProfile::systemVersionAtLeast("7.0"));
 }
 
-TEST(DeviceProfile, PreferredLanguageFromTheEnvironment)
+TEST(DeviceProfile, PreferredLanguageIsReadAsADesktopProgramReadsTheLocale)
 {
     using Env = std::optional<std::string>;
+    // Codes as the game's platform reports them: the bare language, except
+    // "en-GB" and "pt-PT".
     const struct {
         Env language, lcAll, lcMessages, lang;
         const char* expected;
     } cases[] = {
         {{}, {}, {}, {"pt_PT.UTF-8"}, "pt-PT"},
-        {{}, {}, {}, {"de_DE@euro"}, "de-DE"},
+        {{}, {}, {}, {"pt_BR.UTF-8"}, "pt"},
+        {{}, {}, {}, {"de_DE@euro"}, "de"},
+        {{}, {}, {}, {"de_AT.UTF-8"}, "de"},
+        {{}, {}, {}, {"en_US.UTF-8"}, "en"},
         {{}, {}, {}, {"C"}, "en"},
         {{}, {}, {}, {"POSIX"}, "en"},
         {{}, {}, {}, {}, "en"},
         {{}, {}, {}, {""}, "en"},
         {{"fr:en_GB"}, {"de_DE.UTF-8"}, {}, {"es_ES.UTF-8"}, "fr"},
-        {{":ru_RU:en"}, {}, {}, {}, "ru-RU"},
-        {{""}, {"it_IT.UTF-8"}, {"es_ES"}, {"de_DE"}, "it-IT"},
+        {{":ru_RU:en"}, {}, {}, {"en_US.UTF-8"}, "ru"},
+        {{"en_GB:de"}, {}, {}, {"de_DE.UTF-8"}, "en-GB"},
+        // LANGUAGE is ignored while messages are untranslated ("C").
+        {{":ru_RU:en"}, {}, {}, {}, "en"},
+        {{"fr"}, {"C.UTF-8"}, {}, {"de_DE.UTF-8"}, "en"},
+        {{""}, {"it_IT.UTF-8"}, {"es_ES"}, {"de_DE"}, "it"},
         {{}, {}, {"en_GB.UTF-8"}, {"de_DE"}, "en-GB"},
         {{}, {"C.UTF-8"}, {}, {"de_DE"}, "en"},
-        {{}, {}, {}, {"zh_CN.GB2312"}, "zh-CN"},
+        {{}, {}, {}, {"zh_CN.GB2312"}, "zh"},
+        {{}, {}, {}, {"sr_RS@latin"}, "sr"},
     };
     for (const auto& c : cases) {
         EnvironmentOverride env;

@@ -11,6 +11,7 @@ TEST(CommandLine, DefaultsToAWindowedTabletRun)
     EXPECT_EQ(r.options->device, "tablet");
     EXPECT_FALSE(r.options->headless);
     EXPECT_EQ(r.options->frames, -1);
+    EXPECT_FALSE(r.options->seed) << "no seed given: the game seeds from the system";
 }
 
 TEST(CommandLine, ReadsEveryOption)
@@ -33,6 +34,7 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_EQ(o.dumpScenePath, "d.json");
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(CommandLine::parse({"--seed", "4294967295"}).options->seed, 4294967295u);
 }
 
 TEST(CommandLine, RejectsBadInputWithAMessageNamingIt)
@@ -46,6 +48,10 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingIt)
         {{"--frames", "ten"}, "--frames"},
         {{"--frames", "-3"}, "--frames"},
         {{"--frames"}, "--frames"},
+        {{"--seed", "99999999999"}, "--seed"},
+        {{"--frames", "2147483648"}, "--frames"},
+        {{"--seed", "4294967296"}, "--seed"},
+        {{"--seed", "x"}, "--seed"},
         {{"--data-dir"}, "--data-dir"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"--bogus"}, "--bogus"},

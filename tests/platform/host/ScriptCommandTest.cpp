@@ -26,6 +26,7 @@ TEST(ScriptCommand, ParsesEachCommand)
         {"key Return", K::Key, 0, 0, 0, 0, "Return"},
         {"event memory-warning", K::Event, 0, 0, 0, 0, "memory-warning"},
         {"open pd3dlevel://host/bucket/a.pdlevel", K::Open, 0, 0, 0, 0, "pd3dlevel://host/bucket/a.pdlevel"},
+        {"drop /tmp/My Pictures/beach 1.jpg  # from the desktop", K::Drop, 0, 0, 0, 0, "/tmp/My Pictures/beach 1.jpg"},
         {"screenshot /tmp/a.png  # after the fade", K::Screenshot, 0, 0, 0, 0, "/tmp/a.png"},
         {"dump", K::Dump, 0, 0, 0, 0, ""},
         {"dump out.json", K::Dump, 0, 0, 0, 0, "out.json"},
@@ -55,7 +56,7 @@ TEST(ScriptCommand, BlankAndCommentLinesAreNotCommandsNorErrors)
 TEST(ScriptCommand, MalformedLinesGiveAnError)
 {
     for (const char* line : {"wait", "wait -1", "wait 1.5", "down 0 10", "down -1 1 1", "move a 1 1",
-                             "tap 1", "alert", "key Space", "event explode", "open", "dump a b",
+                             "tap 1", "alert", "key Space", "event explode", "open", "drop", "drop  ", "dump a b",
                              "quit now", "jump 1 2"}) {
         auto p = ScriptCommand::parse(line);
         EXPECT_FALSE(p.command) << line;

@@ -186,3 +186,39 @@ TEST_F(AlertCenterTest, FormsLimitLengthGateConfirmAndAnswerKeys)
     EXPECT_TRUE(center.pressKey("Escape"));
     EXPECT_TRUE(cancelled);
 }
+
+TEST_F(AlertCenterTest, FieldsThatRefuseOverflowTakeAWholePasteOrNothingAndReportChanges)
+{
+    TextEntryForm::Field name{"Name", "", 4};
+    name.refuseOverflow = true;
+    auto form = TextEntryForm::create("Save level", {name}, "Save", "Cancel");
+    std::vector<std::string> asked;
+    int changes = 0;
+    form->setShouldChange([&](std::size_t, const std::string& text) {
+        asked.push_back(text);
+        return text != "nope";
+    });
+    form->setOnChange([&](std::size_t field) {
+        EXPECT_EQ(field, 0u);
+        ++changes;
+    });
+    form->show();
+    auto& center = AlertCenter::shared();
+    center.typeText("\xc3\xa9t\xc3\xa9");  // 3 characters, 5 bytes
+    EXPECT_EQ(form->fields()[0].text, "\xc3\xa9t\xc3\xa9");
+    center.typeText("ab");  // would make 5: refused whole
+    EXPECT_EQ(form->fields()[0].text, "\xc3\xa9t\xc3\xa9");
+    center.typeText("\xe2\x9c\x93");  // the 4th character fits
+    EXPECT_EQ(TextEntryForm::characterCount(form->fields()[0].text), 4u);
+    center.pressKey("Backspace");
+    EXPECT_EQ(form->fields()[0].text, "\xc3\xa9t\xc3\xa9");
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(asked.size(), 3u) << "a refused overflow never reaches the rule";
+
+    form->setFieldText(0, "");
+    center.typeText("nope");
+    EXPECT_EQ(form->fields()[0].text, "") << "the rule refuses";
+    form->setFieldText(0, "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");
+    EXPECT_EQ(form->fields()[0].text, "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9") << "cut at a character boundary";
+    center.reset();
+}

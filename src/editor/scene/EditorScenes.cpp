@@ -1,0 +1,12 @@
+#include "editor/scene/EditorScenes.h"
+
+#include "editor/scene/PDEditor.h"
+#include "frame/router/LoadingScene.h"
+#include "frame/router/TargetScene.h"
+
+void EditorScenes::registerTargetScenes()
+{
+    LoadingScene::registerTargetScene(TargetScene::kEditor, [](const LoadingScene::Parameters&) {
+        return PDEditor::scene();
+    });
+}

@@ -1,0 +1,9 @@
+// Puts the editor into the scene router's table.
+#pragma once
+
+class EditorScenes final {
+public:
+    EditorScenes() = delete;
+    // The editor (12): a new level, or the level file the router was given.
+    static void registerTargetScenes();
+};

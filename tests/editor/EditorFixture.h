@@ -1,0 +1,173 @@
+// The editor on the game's own baked bundle and catalogue, a fresh engine
+// and game state and a scratch documents folder for each test; input goes
+// through the touch dispatcher and time through the director's frame step.
+#pragma once
+
+#include "fakes/DeviceProfileSetup.h"
+#include "fakes/RecordingAnalyticsClient.h"
+
+#include "editor/scene/EditorScenes.h"
+#include "editor/scene/PDEditor.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "frame/router/LoadingScene.h"
+#include "frame/text/LocalizationHelper.h"
+#include "platform/data/Files.h"
+#include "platform/host/MainQueue.h"
+#include "platform/host/NotificationCenter.h"
+#include "platform/ui/AlertCenter.h"
+#include "progress/catalogue/GameData.h"
+#include "progress/state/GameState.h"
+#include "progress/state/GameStateFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class EditorTest : public ::testing::Test {
+protected:
+    struct RouterVisit {
+        int target;
+        LoadingScene::Parameters parameters;
+    };
+
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::path(PLANDREL_BINARY_DIR) / "test-scratch" /
+               (std::string("editor.") + info->test_suite_name() + "." + info->name());
+        fs::remove_all(root);
+        documents = root / "documents";
+        fs::create_directories(documents);
+        const fs::path bundle = PLANDREL_BUNDLE_DIR;
+
+        engine::Director::resetShared();
+        platform::Files::setBundleFolder(bundle);
+        platform::Files::setDocumentsFolder(documents);
+        engine::FileUtils::shared().setBundleRoot(bundle.string());
+        engine::TextureCache::shared().removeAllTextures();
+        engine::SpriteFrameCache::shared().removeSpriteFrames();
+        useProfile("tablet");
+        LocalizationHelper::reset();
+        LocalizationHelper::setBundlePath(bundle.string());
+        LocalizationHelper::changeLanguageTo("en", false);
+        platform::AlertCenter::shared().reset();
+        analytics = &fakes::RecordingAnalyticsClient::install();
+
+        progress::GameStateFile::registerArchiveClasses();
+        progress::GameData::initLevelPacks();
+        progress::GameData::setGameState(progress::GameState::defaultGameState(progress::GameData::getLevelPacks()));
+
+        LoadingScene::unregisterAllTargetScenes();
+        EditorScenes::registerTargetScenes();
+        for (int target : {1, 16})
+            LoadingScene::registerTargetScene(target, [this, target](const LoadingScene::Parameters& p) {
+                visits.push_back({target, p});
+                return engine::Scene::create();
+            });
+    }
+
+    void TearDown() override
+    {
+        if (auto e = editor()) e->waitForUndoImage();
+        engine::Director::resetShared();
+        engine::TextureCache::shared().waitForLoader();
+        engine::TextureCache::shared().removeAllTextures();
+        engine::SpriteFrameCache::shared().removeSpriteFrames();
+        platform::MainQueue::shared().drain();
+        LoadingScene::unregisterAllTargetScenes();
+        platform::AlertCenter::shared().reset();
+        platform::AnalyticsClient::setShared(nullptr);
+        LocalizationHelper::reset();
+        progress::GameData::setGameState(nullptr);
+        progress::GameData::setLevelPacks({});
+        std::filesystem::remove_all(root);
+    }
+
+    void useProfile(const std::string& name) { ASSERT_TRUE(fakes::useDeviceProfile(name)) << name; }
+    engine::Size win() const { return engine::Director::shared().getWinSize(); }
+
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            platform::MainQueue::shared().drain();
+            engine::Director::shared().step(engine::kFrameStep);
+        }
+    }
+    // Longer than any step's hiding and the router's two fades.
+    void settle() { frames(120); }
+
+    PDEditorRef open()
+    {
+        engine::Director::shared().runWithScene(PDEditor::scene());
+        frames(2);
+        return editor();
+    }
+    PDEditorRef editor() const
+    {
+        const auto& scene = engine::Director::shared().getRunningScene();
+        if (!scene) return nullptr;
+        for (const auto& child : scene->getChildren())
+            if (auto e = std::dynamic_pointer_cast<PDEditor>(child)) return e;
+        return nullptr;
+    }
+
+    // ---- input, in engine points (origin bottom-left) ----
+    void touch(engine::TouchPhase phase, engine::Vec2 p, int id = 0)
+    {
+        auto& d = engine::Director::shared().getTouchDispatcher();
+        engine::Vec2 view{p.x, d.getViewHeight() - p.y};
+        switch (phase) {
+        case engine::TouchPhase::Began: d.touchesBegan({{id, view}}); break;
+        case engine::TouchPhase::Moved: d.touchesMoved({{id, view}}); break;
+        case engine::TouchPhase::Ended: d.touchesEnded({{id, view}}); break;
+        case engine::TouchPhase::Cancelled: d.touchesCancelled({id}); break;
+        }
+    }
+    void tap(engine::Vec2 p)
+    {
+        touch(engine::TouchPhase::Began, p);
+        frames(1);
+        touch(engine::TouchPhase::Ended, p);
+        frames(1);
+    }
+    static engine::Vec2 centreOf(const engine::Node& node)
+    {
+        engine::Size s = node.getContentSize();
+        return node.convertToWorldSpace({s.width / 2, s.height / 2});
+    }
+    void tapNode(const engine::NodeRef& node)
+    {
+        ASSERT_TRUE(node);
+        tap(centreOf(*node));
+    }
+    void swipe(float dx, float y = 300)
+    {
+        engine::Vec2 start{win().width / 2, y};
+        touch(engine::TouchPhase::Began, start);
+        frames(1);
+        for (int i = 1; i <= 4; ++i) {
+            touch(engine::TouchPhase::Moved, {start.x + dx * static_cast<float>(i) / 4, y});
+            frames(1);
+        }
+        touch(engine::TouchPhase::Ended, {start.x + dx, y});
+        frames(1);
+    }
+
+    bool logged(const std::string& name) const
+    {
+        for (const auto& e : analytics->events)
+            if (e.name == name) return true;
+        return false;
+    }
+
+    std::filesystem::path root, documents;
+    fakes::RecordingAnalyticsClient::Log* analytics = nullptr;
+    std::vector<RouterVisit> visits;
+};

@@ -1,0 +1,206 @@
+// The editor scene: what it is made of, the filter result on its canvas,
+// the undo picture, the pause menu's buttons and the unsaved-level alert.
+#include "EditorFixture.h"
+
+#include "editor/steps/PDEditorStepPlaceholder.h"
+#include "frame/analytics/AnalyticsEvents.h"
+#include "engine/input/Menu.h"
+#include "platform/ui/AlertView.h"
+#include "play/hud/BackToMenuButton.h"
+
+#include <fstream>
+
+using M = PDEditorStepsManager;
+
+class EditorScene : public EditorTest {
+protected:
+    static EditorImageRef picture(int w, int h, engine::Color4B c)
+    {
+        engine::Image image(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) image.setPixelAt(x, y, c);
+        return std::make_shared<const engine::Image>(std::move(image));
+    }
+    platform::AlertView& frontAlert() { return *platform::AlertCenter::shared().frontAlert(); }
+    engine::NodeRef menuButton(const PDEditorRef& e, int index)
+    {
+        return e->getIngameMenu()->buttons().at(static_cast<std::size_t>(index));
+    }
+};
+
+TEST_F(EditorScene, OpensOnTheImageSelectionWithANewLevel)
+{
+    auto e = open();
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(logged(analytics::kEditorOpenScreen));
+    auto manager = e->getStepsManager();
+    ASSERT_TRUE(manager);
+    ASSERT_EQ(manager->steps().size(), std::size(M::kStepOrder));
+    for (std::size_t i = 0; i < manager->steps().size(); ++i) EXPECT_EQ(manager->steps()[i]->getTag(), M::kStepOrder[i]);
+    settle();
+    EXPECT_EQ(manager->getCurrentStepTag(), M::kImageSelection);
+    // Only the step on screen has touchable menus.
+    for (const auto& s : manager->steps())
+        for (const auto& c : s->getChildren())
+            if (dynamic_cast<engine::Menu*>(c.get())) EXPECT_EQ(c->isVisible(), s->getTag() == M::kImageSelection);
+    EXPECT_EQ(e->getThemeID(), PDEditor::kDefaultThemeID);
+    EXPECT_FLOAT_EQ(e->getFilterRate(), PDEditor::kDefaultFilterRate);
+    EXPECT_FALSE(e->levelIsSaved());
+    EXPECT_TRUE(e->playingNewLevel());
+    EXPECT_EQ(e->getLevelColor(), (engine::Color3B{255, 255, 255}));
+    ASSERT_TRUE(e->getBackground());
+    EXPECT_EQ(e->getBackground()->backgroundImageFilename(), PDEditor::kStartBackground);
+    EXPECT_FALSE(e->getCanvas());
+}
+
+TEST_F(EditorScene, APlaceholderStepsNextButtonMovesTheMachine)
+{
+    auto e = open();
+    settle();
+    auto first = e->getStepsManager()->getStepWithTag(M::kImageSelection);
+    auto menu = first->getChildByTag(PDEditorStepPlaceholder::kMenuTag);
+    ASSERT_TRUE(menu);
+    tapNode(menu->getChildByTag(PDEditorStepPlaceholder::kNextTag));
+    settle();
+    EXPECT_EQ(e->getStepsManager()->getCurrentStepTag(), M::kTesting);
+}
+
+TEST_F(EditorScene, AFilterResultMakesANewCanvasAndTheSamePhotoIsKept)
+{
+    auto e = open();
+    auto photo = picture(40, 30, {10, 20, 30, 255});
+    auto lines = picture(1024, 768, {255, 255, 255, 255});
+    e->image(photo, lines, false);
+    auto canvas = e->getCanvas();
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->getTag(), PDEditor::kCanvasTag);
+    EXPECT_FALSE(canvas->isVisible());
+    EXPECT_EQ(canvas->pixelSize(), (engine::Size{1024, 768}));
+    EXPECT_FLOAT_EQ(canvas->getVertexZ(), PDEditor::kCanvasDepth);
+    EXPECT_EQ(e->getOriginalLevelImage(), photo);
+    EXPECT_EQ(e->getCurrentLevelImage(), lines);
+
+    // The same photo handed back, and none at all, both keep it.
+    e->image(photo, lines, true);
+    EXPECT_EQ(e->getOriginalLevelImage(), photo);
+    EXPECT_EQ(photo->width(), 40);
+    e->image(nullptr, lines, true);
+    EXPECT_EQ(e->getOriginalLevelImage(), photo);
+    auto shown = e->getCanvas();
+    EXPECT_NE(shown, canvas);
+    EXPECT_TRUE(shown->isVisible());
+}
+
+TEST_F(EditorScene, TheUndoPictureIsWrittenWholeAfterEveryFilterResult)
+{
+    auto e = open();
+    auto lines = picture(1024, 768, {128, 128, 128, 128});
+    e->image(picture(4, 3, {1, 2, 3, 255}), lines, true);
+    e->waitForUndoImage();
+    auto path = documents / PDEditor::kUndoImageFile;
+    auto written = engine::Image::load(path.string());
+    ASSERT_TRUE(written) << written.error();
+    EXPECT_EQ(written.value().width(), 1024);
+    EXPECT_EQ(written.value().height(), 768);
+    // Nothing half-written is left beside it.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(documents)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(EditorScene, UndoWithoutAnUndoPictureRedrawsTheLineArt)
+{
+    auto e = open();
+    auto lines = picture(1024, 768, {255, 255, 255, 255});
+    e->image(picture(4, 3, {1, 2, 3, 255}), lines, true);
+    e->waitForUndoImage();
+    std::filesystem::remove(documents / PDEditor::kUndoImageFile);
+    auto canvas = e->getCanvas();
+    e->undoLastErasingOperation();
+    // Redrawn into the same canvas, which stays on screen.
+    EXPECT_EQ(e->getCanvas(), canvas);
+    EXPECT_TRUE(canvas->isVisible());
+    EXPECT_EQ(e->getCurrentLevelImage(), lines);
+}
+
+TEST_F(EditorScene, TheMenuButtonOpensThePauseMenuAndContinueClosesIt)
+{
+    auto e = open();
+    settle();
+    auto back = e->getMenu()->getChildByTag(PDEditor::kBackToMenuTag);
+    tapNode(back);
+    frames(30);
+    auto menu = e->getIngameMenu();
+    EXPECT_TRUE(menu->isOpen());
+    EXPECT_TRUE(logged(analytics::kEditorOpenMenu));
+    ASSERT_EQ(menu->buttons().size(), 4u);
+    // No saved level yet: load level shows at half opacity and cannot be pressed.
+    auto load = menu->buttons()[1];
+    EXPECT_EQ(load->getTag(), PDEditorMenu::kLoadButtonTag);
+    EXPECT_FALSE(load->isEnabled());
+    EXPECT_EQ(load->targetOpacity(), PDEditorMenuButton::kDisabledOpacity);
+    tapNode(load);
+    frames(5);
+    EXPECT_FALSE(platform::AlertCenter::shared().isShowing());
+    tapNode(menuButton(e, 0));
+    frames(40);
+    EXPECT_FALSE(menu->isOpen());
+}
+
+TEST_F(EditorScene, TheUnsavedLevelAlertGuardsNewLevelAndLoadLevel)
+{
+    struct Case {
+        int buttonIndex;
+        int alertTag;
+        int target;
+    };
+    for (const Case& c : {Case{2, PDEditor::kNewLevelAlertTag, 12}, Case{1, PDEditor::kLoadLevelAlertTag, 16}}) {
+        SCOPED_TRACE(c.alertTag);
+        visits.clear();
+        auto e = open();
+        if (c.alertTag == PDEditor::kLoadLevelAlertTag) {
+            // A saved level makes load level available.
+            auto folder = documents / progress::GameData::kSavedLevelsFolder;
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder / "level_1.pdlevel") << "x";
+        }
+        e->showMenu();
+        frames(30);
+        tapNode(menuButton(e, c.buttonIndex));
+        frames(2);
+        ASSERT_TRUE(platform::AlertCenter::shared().isShowing());
+        EXPECT_EQ(frontAlert().tag(), c.alertTag);
+        EXPECT_EQ(frontAlert().title(), "Unsaved level");
+        // "Stay" leaves the editor as it was.
+        ASSERT_TRUE(platform::AlertCenter::shared().pressAlertButton(0));
+        settle();
+        EXPECT_EQ(editor(), e);
+        EXPECT_TRUE(visits.empty());
+        tapNode(menuButton(e, c.buttonIndex));
+        frames(2);
+        ASSERT_TRUE(platform::AlertCenter::shared().pressAlertButton(1));
+        settle();
+        if (c.target == 12) {
+            ASSERT_TRUE(editor());
+            EXPECT_NE(editor(), e);
+        } else {
+            ASSERT_EQ(visits.size(), 1u);
+            EXPECT_EQ(visits[0].target, c.target);
+        }
+        std::filesystem::remove_all(documents / progress::GameData::kSavedLevelsFolder);
+    }
+}
+
+TEST_F(EditorScene, LeavingClearsEveryStepsDelegate)
+{
+    auto e = open();
+    auto manager = e->getStepsManager();
+    std::vector<PDEditorStepRef> steps = manager->steps();
+    for (const auto& s : steps)
+        if (s->getTag() != M::kActionSelection) EXPECT_TRUE(s->hasDelegate());
+    e->mainMenuButtonClicked();
+    settle();
+    ASSERT_EQ(visits.size(), 1u);
+    EXPECT_EQ(visits[0].target, 1);
+    for (const auto& s : steps) EXPECT_FALSE(s->hasDelegate());
+}
