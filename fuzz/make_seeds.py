@@ -11,7 +11,9 @@ property-list targets.
 import argparse
 import pathlib
 import plistlib
-import shutil
+import subprocess
+import sys
+import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CORPUS = ROOT / "fuzz" / "corpus"
@@ -92,6 +94,16 @@ def main():
     put("bitmap_font", "testfont.fnt", (data / "testfont.fnt").read_bytes())
     for name in ("checker.png", "quadrants.png", "photo.jpg"):
         put("image", name, (data / name).read_bytes())
+
+    # A level file as Foundation lays it out, written by the tests' independent peer.
+    with tempfile.TemporaryDirectory() as scratch:
+        out = pathlib.Path(scratch) / "level-1.pdlevel"
+        subprocess.run([sys.executable, ROOT / "tests" / "editor" / "level" / "level_file_peer.py", "write", out, "Bridge",
+                        "Player", "3", "789000000", data / "checker.png"], check=True)
+        put("level_file", "level-1.pdlevel", out.read_bytes())
+
+    for name in ("turned6.jpg", "turned8.png", "upright.png"):
+        put("picture", name, (ROOT / "tests" / "platform" / "picker" / "data" / name).read_bytes())
 
     for lang in ("en", "de", "ru"):
         lines = (ROOT / "assets" / "strings" / f"{lang}.strings").read_text(encoding="utf-8").splitlines()[:30]
