@@ -23,7 +23,7 @@ constexpr uint8_t kJpegSignature[3] = {0xff, 0xd8, 0xff};
 
 bool sizeAcceptable(long w, long h)
 {
-    return w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide;
+    return w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide && w * h <= Image::kMaxPixels;
 }
 
 Result<Image> decodePng(const uint8_t* data, std::size_t size)
