@@ -233,12 +233,38 @@ def _thumb_noimage(c, w, h):
 
 
 def _desk_card(c, w, h):
-    # the settings screens' sheet of paper, pinned to the desk
+    # the settings screens' sheet pinned to the desk: a paper header band for
+    # the grey title, the rest a blueprint, so white texts read on it
     paper(c, 0, 0, w, h, r=w * 0.02)
     for x in (w * 0.06, w * 0.94):
         c.arc(x, h * 0.06, w * 0.012, 0, 2 * math.pi)
         c.set_source_rgb(*RED)
         c.fill()
+    bx, by, bw, bh = w * 0.03, h * 0.17, w * 0.94, h * 0.79
+    rrect(c, bx, by, bw, bh, w * 0.012)
+    c.set_source(vgrad(by, by + bh, (0.17, 0.33, 0.55), (0.13, 0.27, 0.47)))
+    c.fill_preserve()
+    c.set_source_rgba(1, 1, 1, 0.55)
+    c.set_line_width(max(1.0, w * 0.003))
+    c.stroke()
+    c.save()
+    rrect(c, bx, by, bw, bh, w * 0.012)
+    c.clip()
+    c.set_source_rgba(1, 1, 1, 0.10)
+    c.set_line_width(max(1.0, w * 0.0015))
+    step = w / 27
+    x = bx + step
+    while x < bx + bw:
+        c.move_to(x, by)
+        c.line_to(x, by + bh)
+        x += step
+    y = by + step
+    while y < by + bh:
+        c.move_to(bx, y)
+        c.line_to(bx + bw, y)
+        y += step
+    c.stroke()
+    c.restore()
 
 
 def _eyes(c, w, h):
@@ -379,13 +405,21 @@ def _track(c, w, h):
 
 
 def _rotationspeed(c, w, h):
-    _track(c, w, h)
-    for i in range(6):
-        x = 8 + i * (w - 16) / 5
-        c.move_to(x, h * 0.15)
-        c.line_to(x, h * 0.3)
-    c.set_source_rgba(*INK, 0.8)
-    c.set_line_width(2)
+    # The knob's centre runs from 24 to 290 pixels and sits 57 pixels above
+    # the frame's lower edge; the ticks and the end labels go under the bar, the header over it.
+    left, right, mid = w * 24 / 340, w * 290 / 340, h - h * 57 / 80
+    rrect(c, left - h * 0.12, mid - h * 0.09, right - left + h * 0.24, h * 0.18, h * 0.09)
+    c.set_source_rgba(0.05, 0.08, 0.14, 0.55)
+    c.fill_preserve()
+    c.set_source_rgba(1, 1, 1, 0.8)
+    c.set_line_width(max(1.0, h * 0.025))
+    c.stroke()
+    for i in range(5):
+        x = left + i * (right - left) / 4
+        c.move_to(x, mid + h * 0.14)
+        c.line_to(x, mid + h * 0.25)
+    c.set_source_rgba(1, 1, 1, 0.8)
+    c.set_line_width(max(1.0, h * 0.025))
     c.stroke()
 
 
@@ -554,10 +588,12 @@ def _star_row(c, w, h):
 
 
 def _cover(c, w, h, top):
-    g = cairo.LinearGradient(0, 0, 0, h)
-    a, b = (0, 1) if top else (1, 0)
-    g.add_color_stop_rgba(a, 0.25, 0.16, 0.09, 1)
-    g.add_color_stop_rgba(b, 0.25, 0.16, 0.09, 0)
+    # The credits clip their column to the card's panel, so the covers only
+    # shade the window's edge a little; the desk and the title show through.
+    edge = h * 0.2
+    g = cairo.LinearGradient(0, 0 if top else h, 0, edge if top else h - edge)
+    g.add_color_stop_rgba(0, 0.25, 0.16, 0.09, 0.35)
+    g.add_color_stop_rgba(1, 0.25, 0.16, 0.09, 0)
     c.set_source(g)
     c.paint()
 

@@ -34,7 +34,7 @@ SIZES = {
     "levelselect_modewitch_1": (352, 64), "levelselect_modewitch_2": (352, 64),
     "levelselect_modewitch_3": (352, 64),
     "menu_button_play": (300, 96),
-    "options_button_body": (300, 76), "options_button_scroller": (48, 48), "options_rotationspeed": (340, 40),
+    "options_button_body": (300, 76), "options_button_scroller": (48, 48), "options_rotationspeed": (340, 80),
     "popup_levelcompleted": (600, 300), "popup_levelpackcompleted": (600, 320),
     "result_improved_stamp": (220, 110),
     "transparent": (20, 20),

@@ -4,7 +4,12 @@
 #include "frame/router/TargetScene.h"
 #include "menus/levels/LevelSelection.h"
 #include "menus/packs/PDLevelpackSelectionScene.h"
+#include "menus/cloud/CloudSettings.h"
+#include "menus/credits/Credits.h"
 #include "menus/main/PDMainMenuScene.h"
+#include "menus/moregames/MoreGames.h"
+#include "menus/options/LanguageChange.h"
+#include "menus/options/OptionsScreen.h"
 
 void MenuScenes::registerTargetScenes()
 {
@@ -16,4 +21,14 @@ void MenuScenes::registerTargetScenes()
     LoadingScene::registerTargetScene(TargetScene::kLevelSelection, [](const LoadingScene::Parameters& p) {
         return LevelSelection::sceneWithLevelsPack(static_cast<unsigned>(p.levelPackID));
     });
+    LoadingScene::registerTargetScene(TargetScene::kOptions,
+                                      [](const LoadingScene::Parameters&) { return OptionsScreen::scene(); });
+    LoadingScene::registerTargetScene(TargetScene::kLanguageSelection,
+                                      [](const LoadingScene::Parameters&) { return LanguageChange::scene(); });
+    LoadingScene::registerTargetScene(TargetScene::kCredits,
+                                      [](const LoadingScene::Parameters&) { return Credits::scene(); });
+    LoadingScene::registerTargetScene(TargetScene::kCloudSettings,
+                                      [](const LoadingScene::Parameters&) { return CloudSettings::scene(); });
+    LoadingScene::registerTargetScene(TargetScene::kMoreGames,
+                                      [](const LoadingScene::Parameters&) { return MoreGames::scene(); });
 }

@@ -4,6 +4,8 @@
 class MenuScenes final {
 public:
     MenuScenes() = delete;
-    // The main menu (1), the level-pack selection (4) and the level selection (5).
+    // The main menu (1), the level-pack selection (4), the level selection (5)
+    // and the settings screens: options (2), credits (3), more games (8),
+    // language (11), cloud settings (17).
     static void registerTargetScenes();
 };

@@ -21,7 +21,6 @@
 #include "menus/main/PDShareThisAppButton.h"
 #include "play/tutorial/TutorialHighlightGameModes.h"
 #include "platform/media/AudioEngine.h"
-#include "platform/services/CrossPromotionService.h"
 #include "platform/host/NotificationCenter.h"
 #include "progress/catalogue/GameData.h"
 #include "progress/services/Ostrel.h"
@@ -34,7 +33,6 @@ namespace {
 constexpr const char* kTitleFont = "myriadpro_bold_greygb_60.fnt";
 constexpr const char* kTitleKey = "levelpack_selection_title";
 constexpr const char* kSyncFinished = "iCloudSyncFinished";
-constexpr const char* kMoreGamesPlacement = "moregames";
 constexpr float kTitleWidthPixels = 492;
 constexpr float kTabletTitleScale = 0.95f;
 struct Layout {
@@ -493,11 +491,8 @@ void PDLevelpackSelectionScene::levelpackCardHiddenWithID(int id)
 void PDLevelpackSelectionScene::moreGamesCardClicked()
 {
     LogAPIHelper::logMoreGamesCardClick();
-    auto weak = std::weak_ptr<PDLevelpackSelectionScene>(selfScene());
-    platform::CrossPromotionService::shared().requestContent(kMoreGamesPlacement, [weak](bool ok, const std::string&) {
-        auto scene = weak.lock();
-        if (scene && !ok) scene->moreGamesScreenLoadingFailed();
-    });
+    if (!m_moreGamesHelper) m_moreGamesHelper = PDMoreGamesHelper::create(std::weak_ptr<PDLevelpackSelectionScene>(selfScene()));
+    m_moreGamesHelper->openMoreGamesScreen();
 }
 
 void PDLevelpackSelectionScene::moreGamesScreenLoadingFailed() { goTo(TargetScene::kMoreGames, 0); }
@@ -558,6 +553,8 @@ void PDLevelpackSelectionScene::onEnterTransitionDidFinish()
 void PDLevelpackSelectionScene::onExit()
 {
     platform::NotificationCenter::shared().removeObserver(this, kSyncFinished);
+    // A more-games answer that comes after the screen has gone changes nothing.
+    m_moreGamesHelper.reset();
     if (auto pages = getPagesContainer())
         for (const auto& child : pages->getChildren()) {
             if (auto c = std::dynamic_pointer_cast<PDLevelpackCard>(child)) c->clearDelegate();

@@ -9,6 +9,7 @@
 #include "frame/ui/PDScene.h"
 #include "menus/packs/PDLevelpackCard.h"
 #include "menus/packs/PDLevelpackCardComingSoon.h"
+#include "menus/moregames/PDMoreGamesHelper.h"
 #include "menus/packs/PDLevelpackCardMoreGames.h"
 #include "menus/packs/PDLevelpackCardOnPagePosition.h"
 #include "menus/packs/PDLevelpackNavigationButton.h"
@@ -29,7 +30,8 @@ class PDLevelpackSelectionScene : public PDScene,
                                   public PDLevelpackThumbnailDelegate,
                                   public PDLevelpackCardDelegate,
                                   public PDLevelpackCardMoreGamesDelegate,
-                                  public PDLevelpackCardComingSoonDelegate {
+                                  public PDLevelpackCardComingSoonDelegate,
+                                  public PDMoreGamesHelperDelegate {
 public:
     // Children of the scene.
     static constexpr int kPagesTag = 301;
@@ -117,7 +119,7 @@ public:
     void levelpackCardHiddenWithID(int id) override;
     void moreGamesCardClicked() override;
     void comingSoonCardClicked() override;
-    virtual void moreGamesScreenLoadingFailed();
+    void moreGamesScreenLoadingFailed() override;
 
     // Getters.
     PDLevelpackTransparentMenuRef getMenu() const { return getChildByTag<PDLevelpackTransparentMenu>(kMenuTag); }
@@ -158,6 +160,8 @@ private:
     void logButton(const std::string& button);
 
     std::unique_ptr<PDLevelpackSelectionSceneTouchHandler> m_touchesHandler;
+    // Made with the scene; its delegate is the scene, not kept alive by it.
+    PDMoreGamesHelperRef m_moreGamesHelper;
     PDLevelpackCardOnPagePositionList m_cardsPositions;
     bool m_touchHandlerRegistered = false;
     bool m_leaving = false;

@@ -1,5 +1,6 @@
 #include "progress/cloud/PDCloudGameSettingsHandler.h"
 
+#include <algorithm>
 #include <cmath>
 
 using platform::PlistValue;
@@ -35,8 +36,10 @@ CloudGameSettings PDCloudGameSettingsHandler::mergeGameSettings(const PlistValue
     const PlistValue& sound = remote.get(kSoundMuteKey);
     if (sound.isNumber() && std::isfinite(sound.asDouble())) local.soundMute = sound.asFloat();
     // A speed of 0 or below would stop the puzzle turning; the archive reader refuses it too.
+    // Another device may send any number: the options slider only knows its own range.
     const PlistValue& speed = remote.get(kRotationSpeedKey);
-    if (speed.isNumber() && std::isfinite(speed.asDouble()) && speed.asDouble() > 0.0) local.rotationSpeed = speed.asFloat();
+    if (speed.isNumber() && std::isfinite(speed.asDouble()) && speed.asDouble() > 0.0)
+        local.rotationSpeed = std::clamp(speed.asFloat(), kMinRotationSpeed, kMaxRotationSpeed);
     return local;
 }
 

@@ -15,6 +15,9 @@ public:
     static constexpr const char* kRotationKoeffKey = "rotationKoeff";
     static constexpr const char* kRotationSpeedKey = "rotationSpeed";
     static constexpr const char* kCurrentLangKey = "currentLang";
+    // The options slider's range: a merged speed is kept inside it.
+    static constexpr float kMinRotationSpeed = 0.5f;
+    static constexpr float kMaxRotationSpeed = 1.5f;
 
     static PDCloudGameSettingsHandler& sharedHandler();
     PDCloudGameSettingsHandler(const PDCloudGameSettingsHandler&) = delete;

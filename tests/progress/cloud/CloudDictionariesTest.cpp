@@ -312,6 +312,8 @@ TEST(CloudGameSettings, SoundMusicAndSpeedFollowTheRemoteButTheDeviceFactorStays
         {"missing keys leave ours", PlistValue::dictionary(), local},
         {"wrong kinds leave ours", dict({{"musicMute", "yes"}, {"soundMute", "0"}, {"rotationSpeed", "2"}}), local},
         {"a speed of 0 or below is refused", dict({{"rotationSpeed", 0.0}}), local},
+        {"a speed above the slider's end is taken as its end", dict({{"rotationSpeed", 4.0}}), {false, 1.0f, 0.036f, 1.5f, "de"}},
+        {"a crawl is taken as the slowest speed", dict({{"rotationSpeed", 0.1}}), {false, 1.0f, 0.036f, 0.5f, "de"}},
         {"integers and booleans count as numbers", dict({{"musicMute", 1}, {"soundMute", false}}), {true, 0.0f, 0.036f, 1.0f, "de"}},
     };
     for (const auto& c : cases) {
