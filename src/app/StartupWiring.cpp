@@ -6,6 +6,7 @@
 #include "frame/startup/Options.h"
 #include "menus/common/MenuScenes.h"
 #include "menus/main/AdditionalMenuButton.h"
+#include "menus/modes/GameModeSelection.h"
 #include "platform/host/DeviceProfile.h"
 #include "play/game/Game.h"
 #include "play/trophy/HUDTrophyAnimation.h"
@@ -64,9 +65,13 @@ void StartupWiring::install()
     play::Tutorial::install();
 
     // Store, game service, rating prompt and cloud sync; after the game
-    // state's own entries, since the store delivers right after it loads.
-    progress::ServicesStartup::installAppDelegateHooks();
-    // The main menu, the level packs and the level grid.
+    // state's own entries, since the store delivers right after it loads. A
+    // mode from the cloud goes through the game-mode screen's rule, so a
+    // level being played keeps its mode.
+    progress::GameStateCloudState::Hooks cloudHooks;
+    cloudHooks.changeGameModeFromCloud = GameModeSelection::changeGameModeFromiCloud;
+    progress::ServicesStartup::installAppDelegateHooks(std::move(cloudHooks));
+    // The main menu, the level packs, the level grid, the trophy room and the game modes.
     MenuScenes::registerTargetScenes();
     // The level editor.
     EditorScenes::registerTargetScenes();

@@ -65,6 +65,13 @@ void ensureGenesis()
     std::call_once(once, [] { MagickWandGenesis(); });
 }
 
+bool isPackedMap(std::string_view map)
+{
+    for (std::string_view packed : {"BGRA", "RGBA", "ARGB", "ABGR", "BGRP", "RGBP", "PRGB", "PBGR"})
+        if (map == packed) return true;
+    return false;
+}
+
 LineArtFilter::Result failure(const char* operation, int line, const std::string& text)
 {
     LineArtFilter::Result result;
@@ -79,8 +86,10 @@ LineArtFilter::Result LineArtFilter::apply(const Canvas& canvas, double radius, 
     // Constituting an image of zero width or height aborts the process.
     if (canvas.pixels == nullptr || canvas.width == 0 || canvas.height == 0)
         return failure("MagickConstituteImage", __LINE__, "empty image");
-    if (canvas.map.empty() || canvas.map.size() > 5)
-        return failure("MagickConstituteImage", __LINE__, "bad pixel map");
+    // Canvases are packed 32-bit pixels; a three-channel map would read them
+    // a quarter off and walk past the end of the buffer.
+    if (!isPackedMap(canvas.map))
+        return failure("MagickConstituteImage", __LINE__, "not a packed 32-bit pixel map");
 
     ensureGenesis();
     Wand wand;

@@ -11,8 +11,9 @@
 class LineArtFilter final {
 public:
     // Pixels of a canvas as MagickWand reads them: `map` names the byte order of
-    // one pixel ("BGRA" for a little-endian premultiplied-first bitmap, "RGBA",
-    // "ARGB", "BGR", ...), one byte per channel, rows top to bottom.
+    // one packed 32-bit pixel ("BGRA" for a little-endian premultiplied-first
+    // bitmap, "RGBA", "ARGB", "BGRP", ...), one byte per channel, rows top to
+    // bottom. Other maps are refused.
     struct Canvas {
         const std::uint8_t* pixels = nullptr;
         std::uint32_t width = 0;

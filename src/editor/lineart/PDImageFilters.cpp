@@ -3,6 +3,10 @@
 #include "editor/lineart/LineArtFilter.h"
 #include "platform/host/Log.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -94,6 +98,17 @@ engine::Image resample(const engine::Image& source, int w, int h)
         }
     }
     return engine::Image(w, h, std::move(out), true);
+}
+
+// The job's thread, and the library's threads it starts, give way to the
+// frame loop: the popup keeps turning while the edges are found.
+void yieldToTheFrameLoop()
+{
+    static thread_local bool lowered = false;
+    if (lowered) return;
+    lowered = true;
+    constexpr int kBackgroundNice = 10;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kBackgroundNice);
 }
 
 PDImageFilterResult refused(const EditorImageRef& image, const std::string& why)
@@ -191,6 +206,7 @@ void PDImageFilters::applyFilterPlandrelToImage(EditorImageRef image, float with
     m_worker.submit(
         std::move(onObject),
         [this, image, withRate, convertColors, saveOriginalImageToLibrary] {
+            yieldToTheFrameLoop();
             PDImageFilterResult result = plandrelImage(image, withRate, convertColors);
             if (saveOriginalImageToLibrary && image && !image->empty()) {
                 PhotoAlbumWriter album;

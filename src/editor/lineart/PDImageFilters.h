@@ -62,6 +62,14 @@ public:
     };
     static Fit fitFor(float factor, int imageWidth, int imageHeight);
 
+    // The thickness slider: its 0 to 1 covers edge radii 0.2 to 3.8, its
+    // middle is the default radius 2.0.
+    static constexpr float kDefaultRadius = 2.0f;
+    static constexpr float kRadiusHalfRange = 1.8f;
+    static constexpr float kMinimumRadius = 0.2f;
+    static float getFilterValueFromControllerValue(float v) { return (2 * v - 1) * kRadiusHalfRange + kDefaultRadius; }
+    static float getControllerValueFromFilterValue(float r) { return (r - kMinimumRadius) / (2 * kRadiusHalfRange); }
+
     // Where camera shots go (the photo album); called on the worker.
     using PhotoAlbumWriter = std::function<void(const engine::Image&)>;
     void setPhotoAlbumWriter(PhotoAlbumWriter writer);

@@ -54,34 +54,9 @@ PDEditorStepNavigationButtonRef PDEditorStepNavigationButton::previousStepButton
     return make(std::move(callback), label, false);
 }
 
-float PDEditorStepNavigationButton::showWithDuration(float duration)
-{
-    unblock();
-    setVisible(true);
-    setOpacity(targetOpacity());
-    stopAllActions();
-    if (duration > 0) runAction(engine::EaseBackOut::create(engine::MoveTo::create(duration, visiblePosition())));
-    else setPosition(visiblePosition());
-    return duration;
-}
+float PDEditorStepNavigationButton::showWithDuration(float duration) { return slideIn(duration); }
 
-float PDEditorStepNavigationButton::hideWithDuration(float duration)
-{
-    block();
-    stopAllActions();
-    if (duration > 0) {
-        std::weak_ptr<Node> weak = weak_from_this();
-        runAction(engine::Sequence::create(
-            {engine::EaseOut::create(engine::MoveTo::create(duration, hiddenPosition()), kHideEaseRate),
-             engine::CallFunc::create([weak] {
-                 if (auto b = std::dynamic_pointer_cast<PDEditorStepNavigationButton>(weak.lock()))
-                     b->completeHidingAnimation();
-             })}));
-    } else {
-        completeHidingAnimation();
-    }
-    return duration;
-}
+float PDEditorStepNavigationButton::hideWithDuration(float duration) { return slideOut(duration); }
 
 void PDEditorStepNavigationButton::completeHidingAnimation()
 {

@@ -15,7 +15,6 @@ public:
     static constexpr const char* kBackKey = "editor_navigation_button_back";
     static constexpr const char* kRightArrow = "hud_button_arrow_right.png";
     static constexpr const char* kLeftArrow = "hud_button_arrow_left.png";
-    static constexpr float kHideEaseRate = 0.3f;
 
     // Without a label, the localised "next" or "back". Labels are texts, already localised.
     static PDEditorStepNavigationButtonRef nextStepButtonWithTarget(Callback callback, const std::string& label = {});

@@ -44,22 +44,7 @@ float PDEditorCancelCornerButton::showWithDuration(float duration)
     return duration;
 }
 
-float PDEditorCancelCornerButton::hideWithDuration(float duration)
-{
-    block();
-    stopAllActions();
-    if (duration > 0) {
-        std::weak_ptr<Node> weak = weak_from_this();
-        runAction(engine::Sequence::create(
-            {engine::EaseOut::create(engine::MoveTo::create(duration, hiddenPosition()), kHideEaseRate),
-             engine::CallFunc::create([weak] {
-                 if (auto b = std::dynamic_pointer_cast<PDEditorCancelCornerButton>(weak.lock())) b->completeHidingAnimation();
-             })}));
-    } else {
-        completeHidingAnimation();
-    }
-    return duration;
-}
+float PDEditorCancelCornerButton::hideWithDuration(float duration) { return slideOut(duration); }
 
 void PDEditorCancelCornerButton::completeHidingAnimation()
 {

@@ -11,7 +11,6 @@ class PDEditorCancelCornerButton final : public PDEditorMenuButton {
 public:
     static constexpr const char* kFrame = "editor_cancel-button.png";
     static constexpr float kShowDelay = 0.5f;
-    static constexpr float kHideEaseRate = 0.3f;
 
     // The label is a text, already localised.
     static PDEditorCancelCornerButtonRef buttonWithLabel(const std::string& text, Callback callback);

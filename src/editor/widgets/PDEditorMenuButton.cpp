@@ -1,5 +1,6 @@
 #include "editor/widgets/PDEditorMenuButton.h"
 
+#include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/input/Menu.h"
@@ -140,4 +141,32 @@ void PDEditorMenuButton::dumpState(nlohmann::json& state) const
 {
     MenuButton::dumpState(state);
     state["blocked"] = m_blocked;
+}
+
+float PDEditorMenuButton::slideIn(float duration)
+{
+    unblock();
+    setVisible(true);
+    setOpacity(m_targetOpacity);
+    stopAllActions();
+    if (duration > 0) runAction(engine::EaseBackOut::create(engine::MoveTo::create(duration, m_visiblePosition)));
+    else setPosition(m_visiblePosition);
+    return duration;
+}
+
+float PDEditorMenuButton::slideOut(float duration)
+{
+    block();
+    stopAllActions();
+    if (duration > 0) {
+        std::weak_ptr<Node> weak = weak_from_this();
+        runAction(engine::Sequence::create(
+            {engine::EaseOut::create(engine::MoveTo::create(duration, m_hiddenPosition), kSlideHideEaseRate),
+             engine::CallFunc::create([weak] {
+                 if (auto b = std::dynamic_pointer_cast<PDEditorMenuButton>(weak.lock())) b->completeHidingAnimation();
+             })}));
+    } else {
+        completeHidingAnimation();
+    }
+    return duration;
 }

@@ -56,6 +56,11 @@ public:
     void dumpState(nlohmann::json& state) const override;
 
 protected:
+    static constexpr float kSlideHideEaseRate = 0.3f;
+    // The sliding kind: in to the visible position with a back-out ease;
+    // out to the hidden position with an ease-out, then the end of hiding.
+    float slideIn(float duration);
+    float slideOut(float duration);
     void setHiddenPosition(engine::Vec2 p) { m_hiddenPosition = p; }
     void storeVisiblePosition(engine::Vec2 p) { m_visiblePosition = p; }
     // Both sprites of a button from one sheet frame, the pressed one brightened.

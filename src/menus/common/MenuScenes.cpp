@@ -7,6 +7,8 @@
 #include "menus/cloud/CloudSettings.h"
 #include "menus/credits/Credits.h"
 #include "menus/main/PDMainMenuScene.h"
+#include "menus/modes/GameModeSelection.h"
+#include "menus/trophies/TrophyRoom.h"
 #include "menus/moregames/MoreGames.h"
 #include "menus/options/LanguageChange.h"
 #include "menus/options/OptionsScreen.h"
@@ -20,6 +22,10 @@ void MenuScenes::registerTargetScenes()
     });
     LoadingScene::registerTargetScene(TargetScene::kLevelSelection, [](const LoadingScene::Parameters& p) {
         return LevelSelection::sceneWithLevelsPack(static_cast<unsigned>(p.levelPackID));
+    });
+    LoadingScene::registerTargetScene(TargetScene::kTrophyRoom, [](const LoadingScene::Parameters&) { return TrophyRoom::scene(); });
+    LoadingScene::registerTargetScene(TargetScene::kGameModeSelection, [](const LoadingScene::Parameters& p) {
+        return GameModeSelection::sceneWithLevelPackID(static_cast<std::uint32_t>(p.levelPackID), p.previousScene);
     });
     LoadingScene::registerTargetScene(TargetScene::kOptions,
                                       [](const LoadingScene::Parameters&) { return OptionsScreen::scene(); });

@@ -1,7 +1,5 @@
 #include "progress/services/ServicesStartup.h"
 
-#include "engine/base/Director.h"
-#include "engine/nodes/Scene.h"
 #include "frame/startup/AppDelegateHooks.h"
 #include "frame/text/LocalizationHelper.h"
 #include "frame/startup/Options.h"
@@ -20,7 +18,6 @@
 #include "progress/services/ProgressServices.h"
 
 #include <cctype>
-#include <optional>
 
 namespace progress {
 
@@ -30,19 +27,6 @@ namespace {
 std::shared_ptr<platform::StoreService> g_storeService;
 std::shared_ptr<platform::StoreService> s_lastStoreService;
 std::unique_ptr<Store> g_store;
-
-std::optional<std::uint32_t> g_heldCloudMode;
-
-bool gameSceneRunning()
-{
-    auto* director = engine::Director::current();
-    if (!director || !director->getRunningScene()) return false;
-    const auto& scene = director->getRunningScene();
-    if (scene->className() == ServicesStartup::kGameSceneClass) return true;
-    for (const auto& child : scene->getChildren())
-        if (child->className() == ServicesStartup::kGameSceneClass) return true;
-    return false;
-}
 
 constexpr const char* kAchievedText = "Achievement unlocked";
 
@@ -115,22 +99,8 @@ std::unique_ptr<Store> ServicesStartup::createStore(const std::string& language)
     return std::make_unique<Store>(platform::StoreService::shared(), platform::AlertPresenter::shared(), addHintsToLiveGameState);
 }
 
-void ServicesStartup::changeGameModeFromCloud(std::uint32_t mode)
-{
-    if (gameSceneRunning()) {
-        g_heldCloudMode = mode;
-        return;
-    }
-    if (g_heldCloudMode) {
-        mode = *g_heldCloudMode;
-        g_heldCloudMode.reset();
-    }
-    GameData::getGameState()->setGameMode(mode);
-}
-
 void ServicesStartup::installCloud(GameStateCloudState::Hooks hooks)
 {
-    if (!hooks.changeGameModeFromCloud) hooks.changeGameModeFromCloud = changeGameModeFromCloud;
     if (!hooks.restoreSoundAndMusicSettings) hooks.restoreSoundAndMusicSettings = [] { Options::restoreSoundAndMusicSettings(); };
     if (!hooks.achievementsLoaded)
         hooks.achievementsLoaded = [] { return GameKitHelper::sharedGameKitHelper().achievementsLoaded(); };
@@ -154,7 +124,7 @@ void ServicesStartup::configureRatingPrompt(const std::string& storeItem)
 
 Store* ServicesStartup::store() { return g_store.get(); }
 
-void ServicesStartup::installAppDelegateHooks()
+void ServicesStartup::installAppDelegateHooks(GameStateCloudState::Hooks cloudHooks)
 {
     auto& hooks = AppDelegateHooks::shared();
     hooks.makeStore = [] {
@@ -181,8 +151,8 @@ void ServicesStartup::installAppDelegateHooks()
     };
     hooks.configureRatingPrompt = [](const std::string& storeItem) { configureRatingPrompt(storeItem); };
     hooks.countRatingPromptEvent = [] { Ostrel::sharedInstance().logEvent(false); };
-    hooks.initCloud = [] {
-        installCloud();
+    hooks.initCloud = [cloudHooks] {
+        installCloud(cloudHooks);
         PDCloudHelper::sharedCloudHelper().initCloud();
     };
     hooks.cloudSyncAndApply = [] { PDCloudHelper::sharedCloudHelper().applicationDidBecomeActive(); };

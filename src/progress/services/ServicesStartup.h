@@ -35,12 +35,6 @@ public:
     // sign-in changes of the game service merge the cloud's achievements.
     // Then call PDCloudHelper::sharedCloudHelper().initCloud().
     static void installCloud(GameStateCloudState::Hooks hooks = {});
-    // A game mode from the cloud: set at once, except while the game scene
-    // runs, when it is only remembered so the level keeps its mode; the next
-    // call outside the game then applies the remembered mode instead of its own.
-    static void changeGameModeFromCloud(std::uint32_t mode);
-    // The class name the game scene's layer reports.
-    static constexpr const char* kGameSceneClass = "Game";
 
     // The rating prompt with the start-up's settings and this launch
     // counted; its texts follow every language change.
@@ -48,8 +42,9 @@ public:
 
     // Fills the application delegate's table with all of the above: call
     // after the game state's own entries are in (it runs the store's
-    // delivery right after the game state loads).
-    static void installAppDelegateHooks();
+    // delivery right after the game state loads). The cloud hooks carry the
+    // actions of higher layers (the game-mode screen's rule for a cloud mode).
+    static void installAppDelegateHooks(GameStateCloudState::Hooks cloudHooks = {});
     // The store made by the table's entry (none before).
     static Store* store();
 };
