@@ -5,6 +5,7 @@
 
 #include "MenusFixture.h"
 
+#include "engine/nodes/BMFont.h"
 #include "engine/nodes/TransitionFade.h"
 #include "frame/router/TargetScene.h"
 #include "frame/ui/Background.h"
@@ -16,6 +17,12 @@ protected:
         MenusTest::SetUp();
         useShippedArt();
         MenuScenes::registerTargetScenes();
+    }
+    void TearDown() override
+    {
+        engine::FileUtils::shared().setEditionFolders({});
+        engine::BMFont::purgeCachedFonts();
+        MenusTest::TearDown();
     }
 
     // Each profile reads its own art: the caches start empty again.
@@ -30,8 +37,12 @@ protected:
         engine::TextureCache::shared().waitForLoader();
         engine::TextureCache::shared().removeAllTextures();
         engine::SpriteFrameCache::shared().removeSpriteFrames();
+        engine::BMFont::purgeCachedFonts();
         platform::Files::setBundleFolder(PLANDREL_BUNDLE_DIR);
         engine::FileUtils::shared().setBundleRoot(PLANDREL_BUNDLE_DIR);
+        // Phones read their own edition of the art first, as the host sets it up.
+        const bool tablet = platform::DeviceProfile::current().isTablet();
+        engine::FileUtils::shared().setEditionFolders(tablet ? std::vector<std::string>{} : std::vector<std::string>{"phone"});
         LocalizationHelper::reset();
         LocalizationHelper::setBundlePath(PLANDREL_BUNDLE_DIR);
         LocalizationHelper::changeLanguageTo(m_language, false);

@@ -278,7 +278,10 @@ void PDEditor::saveCurrentImageOnDisk()
     auto path = platform::Files::documentsPath(kUndoImageFile);
     // Written to a temporary file and renamed, so the file is whole or absent.
     m_undoWriter.submit([picture, pending, path] {
-        auto written = picture->writePng(path.string());
+        // PNG holds straight alpha.
+        engine::Image straight = *picture;
+        straight.unpremultiplyAlpha();
+        auto written = straight.writePng(path.string());
         if (!written) PDLog("undo picture not written: %s", written.error().c_str());
         --*pending;
     });

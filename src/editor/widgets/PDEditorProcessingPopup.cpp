@@ -80,6 +80,9 @@ void PDEditorProcessingPopup::fadeChild(int tag, float duration, uint8_t opacity
 void PDEditorProcessingPopup::tilt(float fromX, float toX, float fromZ, float toZ)
 {
     stopActionByTag(kTiltActionTag);
+    // From the first frame on, not one frame late.
+    setRotationX(fromX);
+    setVertexZ(fromZ);
     std::weak_ptr<Node> weak = weak_from_this();
     auto rotate = engine::EaseExponentialOut::create(engine::ActionFloat::create(kTiltSeconds, fromX, toX, [weak](float v) {
         if (auto p = std::static_pointer_cast<PDEditorProcessingPopup>(weak.lock())) p->setRotationX(v);

@@ -1,5 +1,7 @@
 #include "engine/render/Image.h"
 
+#include <algorithm>
+
 #include <png.h>
 #include <jpeglib.h>
 
@@ -205,6 +207,19 @@ void Image::premultiplyAlpha()
         p[i + 2] = uint8_t((p[i + 2] * a + 127) / 255);
     }
     m_premultiplied = true;
+}
+
+void Image::unpremultiplyAlpha()
+{
+    if (!m_premultiplied) return;
+    uint8_t* p = m_rgba.data();
+    for (std::size_t i = 0, n = m_rgba.size(); i < n; i += 4) {
+        const unsigned a = p[i + 3];
+        if (a == 255) continue;
+        for (int c = 0; c < 3; ++c)
+            p[i + c] = a == 0 ? 0 : uint8_t(std::min(255u, (p[i + c] * 255u + a / 2) / a));
+    }
+    m_premultiplied = false;
 }
 
 bool Image::opaque() const

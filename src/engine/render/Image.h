@@ -45,6 +45,9 @@ public:
     // Whether colour is already multiplied by alpha (what the GL blend expects).
     bool premultiplied() const { return m_premultiplied; }
     void premultiplyAlpha();
+    // Back to straight alpha (what PNG files hold); a colour c <= a comes back
+    // from premultiplyAlpha exactly.
+    void unpremultiplyAlpha();
     // True when every pixel has alpha 255.
     bool opaque() const;
 
