@@ -8,8 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 using namespace progress;
@@ -116,6 +118,55 @@ void BM_SaveGameState(benchmark::State& st)
     }
 }
 
+// A save up to the point where it waits for the disk: archive, then write the
+// bytes to a file without flushing them.
+void BM_SaveGameStateBeforeSync(benchmark::State& st)
+{
+    Setup setup(st.range(0) != 0);
+    const auto file = setup.documents / "unsynced.dat";
+    for (auto _ : st) {
+        auto data = GameStateFile::archive(*GameData::getGameState());
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data.value().data()), static_cast<std::streamsize>(data.value().size()));
+        if (!out) st.SkipWithError("cannot write");
+    }
+}
+
+// Archiving against reading back, at both sizes, in one run so the two are
+// measured under the same load: "archive_over_read" (and its value for the
+// largest state) should stay at or below 1.5, and so should "growth_over_size",
+// the ratio of the two archiving times over the ratio of the two sizes.
+void BM_ArchiveAgainstReadBack(benchmark::State& st)
+{
+    using Clock = std::chrono::steady_clock;
+    struct Cost {
+        double archive = 0, read = 0;
+        std::size_t bytes = 0;
+    };
+    auto measure = [](bool withProgress, int rounds, Cost& cost) {
+        Setup setup(withProgress);
+        const auto& state = *GameData::getGameState();
+        const auto data = GameStateFile::archive(state).value();
+        cost.bytes = data.size();
+        const auto start = Clock::now();
+        for (int i = 0; i < rounds; ++i) benchmark::DoNotOptimize(GameStateFile::archive(state));
+        const auto archived = Clock::now();
+        for (int i = 0; i < rounds; ++i) benchmark::DoNotOptimize(GameStateFile::unarchive(data));
+        const auto read = Clock::now();
+        cost.archive += std::chrono::duration<double>(archived - start).count() / rounds;
+        cost.read += std::chrono::duration<double>(read - archived).count() / rounds;
+    };
+    Cost realistic, largest;
+    for (auto _ : st) {
+        measure(false, 20, realistic);
+        measure(true, 2, largest);
+    }
+    st.counters["archive_over_read"] = realistic.archive / realistic.read;
+    st.counters["archive_over_read_largest"] = largest.archive / largest.read;
+    st.counters["growth_over_size"] =
+        (largest.archive / realistic.archive) / (static_cast<double>(largest.bytes) / static_cast<double>(realistic.bytes));
+}
+
 // What start-up costs: read the file, rebuild and migrate the state.
 void BM_LoadGameState(benchmark::State& st)
 {
@@ -131,3 +182,5 @@ BENCHMARK(BM_ArchiveGameState)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnarchiveGameState)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveGameState)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGameState)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveGameStateBeforeSync)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveAgainstReadBack)->Unit(benchmark::kMillisecond);

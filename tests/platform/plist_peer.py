@@ -3,6 +3,7 @@
 archives. Usage:
   plist_peer.py plain IN OUT xml|binary   check IN holds the sample graph, write it to OUT
   plist_peer.py archive IN OUT xml|binary check IN is the sample archive, write one of our own to OUT
+  plist_peer.py echo IN OUT binary        read IN, write what was read to OUT
 Exits non-zero with a message on the first difference."""
 
 import datetime
@@ -196,6 +197,8 @@ def main():
         out = write_archive()
         if fmt == plistlib.FMT_XML:
             out = spell_uids_for_xml(out)
+    elif mode == 'echo':
+        out = value
     else:
         fail('unknown mode ' + mode)
     with open(target, 'wb') as f:

@@ -8,7 +8,7 @@
 #include "play/hud/HUDArt.h"
 #include "play/pause/IngameMenuBackground.h"
 #include "play/pause/IngameMenuItems.h"
-#include "progress/catalogue/GameData.h"
+#include "editor/level/PDEditorLevelData.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ void PDEditorMenu::show()
     fadeOwnParts(true);
     for (auto& b : m_buttons) {
         if (b->getTag() == kLoadButtonTag && gatesLoadButton()) {
-            if (progress::GameData::getNumberOfSavedLevels() > 0) b->enable();
+            if (PDEditorLevelData::getNumberOfSavedLevels() > 0) b->enable();
             else b->disable();
         }
         b->showWithDuration(kFadeSeconds);

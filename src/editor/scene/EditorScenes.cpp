@@ -6,7 +6,7 @@
 
 void EditorScenes::registerTargetScenes()
 {
-    LoadingScene::registerTargetScene(TargetScene::kEditor, [](const LoadingScene::Parameters&) {
-        return PDEditor::scene();
+    LoadingScene::registerTargetScene(TargetScene::kEditor, [](const LoadingScene::Parameters& p) {
+        return p.levelPath ? PDEditor::sceneWithLevel(*p.levelPath) : PDEditor::scene();
     });
 }

@@ -1,5 +1,7 @@
 #include "editor/scene/PDEditor.h"
 
+#include "editor/level/PDEditorLevelData.h"
+#include "editor/level/PDLevelFile.h"
 #include "editor/scene/PDEditorLevelImage.h"
 #include "editor/steps/PDEditorStepFactory.h"
 #include "engine/actions/ActionEase.h"
@@ -64,6 +66,33 @@ PDEditorRef PDEditor::editor()
     auto e = std::make_shared<PDEditor>();
     e->init();
     return e;
+}
+
+engine::SceneRef PDEditor::sceneWithLevel(const std::string& path) { return PDScene::sceneWithLayer(editorWithLevel(path)); }
+
+PDEditorRef PDEditor::editorWithLevel(const std::string& path)
+{
+    auto e = editor();
+    if (e->loadLevelFromFile(path)) {
+        e->m_levelWasEdited = false;
+        e->m_newLevel = false;
+    }
+    return e;
+}
+
+bool PDEditor::loadLevelFromFile(const std::string& path)
+{
+    auto data = PDEditorLevelData::getSavelLevelData(path);
+    if (!data || !data->filteredImage) {
+        PDLog("not a level file: %s", path.c_str());
+        return false;
+    }
+    LoadedLevel record;
+    record.themeID = static_cast<int>(data->theme);
+    if (data->originalImage) record.originalImage = std::make_shared<const engine::Image>(std::move(*data->originalImage));
+    record.filteredImage = std::make_shared<const engine::Image>(std::move(*data->filteredImage));
+    loadLevelWithData(std::move(record), PDLevelFile::getLevelIDFromFilename(path));
+    return true;
 }
 
 PDEditor::~PDEditor()
@@ -417,7 +446,7 @@ void PDEditor::applyTheme(int themeID)
 {
     const auto& packs = progress::GameData::getLevelPacks();
     // Compared as unsigned, so a negative theme is the default too.
-    if (static_cast<unsigned>(themeID) >= packs.size()) themeID = kDefaultThemeID;
+    if (themeID < 0 || static_cast<unsigned>(themeID) >= packs.size()) themeID = kDefaultThemeID;
     m_themeID = themeID;
     if (static_cast<unsigned>(themeID) < packs.size()) {
         m_useInvertedLinesColor = packs[static_cast<std::size_t>(themeID)]->useNegativeLines();

@@ -61,6 +61,12 @@ public:
 
     static engine::SceneRef scene();
     static PDEditorRef editor();
+    // The saved level at the path, reopened; a file that cannot be read
+    // leaves a new level.
+    static engine::SceneRef sceneWithLevel(const std::string& path);
+    static PDEditorRef editorWithLevel(const std::string& path);
+    // False (and nothing changed) when the file does not read as a level.
+    bool loadLevelFromFile(const std::string& path);
     PDEditor() = default;
     ~PDEditor() override;
     void init();

@@ -198,11 +198,18 @@ std::uint64_t KeyedArchiver::recordUid(const Archivable* object)
 
 PlistValue KeyedArchiver::archive() const
 {
+    PlistValue::Dictionary top = m_top;
+    PlistValue::Array objects = m_objects;
+    return wrap(std::move(top), std::move(objects));
+}
+
+PlistValue KeyedArchiver::wrap(PlistValue::Dictionary top, PlistValue::Array objects)
+{
     PlistValue root = PlistValue::dictionary();
     root.set("$archiver", kArchiverName);
     root.set("$version", kVersion);
-    root.set("$top", PlistValue(m_top));
-    root.set("$objects", PlistValue(m_objects));
+    root.set("$top", PlistValue(std::move(top)));
+    root.set("$objects", PlistValue(std::move(objects)));
     return root;
 }
 
@@ -217,7 +224,8 @@ Result<std::vector<std::uint8_t>> KeyedArchiver::archivedDataWithRootObject(cons
     KeyedArchiver archiver;
     archiver.encodeObject(rootKey, root);
     if (!archiver.error().empty()) return Result<std::vector<std::uint8_t>>::failure(archiver.error());
-    return archiver.archivedData(format);
+    // The archiver ends here: its objects move into the list instead of being copied.
+    return PlistWriter::write(wrap(std::move(archiver.m_top), std::move(archiver.m_objects)), format);
 }
 
 } // namespace platform

@@ -82,6 +82,7 @@ public:
         PlistWriter::Format format = PlistWriter::Format::Binary);
 
 private:
+    static PlistValue wrap(PlistValue::Dictionary top, PlistValue::Array objects);
     PlistValue::Dictionary& current();
     void put(const std::string& key, PlistValue value);
     std::uint64_t append(PlistValue value);

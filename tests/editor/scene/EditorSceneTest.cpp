@@ -2,6 +2,7 @@
 // the undo picture, the pause menu's buttons and the unsaved-level alert.
 #include "EditorFixture.h"
 
+#include "editor/level/PDLevelFile.h"
 #include "editor/steps/PDEditorStepPlaceholder.h"
 #include "frame/analytics/AnalyticsEvents.h"
 #include "engine/input/Menu.h"
@@ -203,4 +204,64 @@ TEST_F(EditorScene, LeavingClearsEveryStepsDelegate)
     ASSERT_EQ(visits.size(), 1u);
     EXPECT_EQ(visits[0].target, 1);
     for (const auto& s : steps) EXPECT_FALSE(s->hasDelegate());
+}
+
+TEST_F(EditorScene, ASavedLevelReopensThroughTheLoadingStepIntoTheTestPlay)
+{
+    constexpr int kTheme = 2;
+    constexpr int kFileNumber = 7;
+    auto lines = picture(1024, 768, {200, 200, 200, 200});
+    PDLevelFile::Contents contents;
+    contents.originalPng = PDLevelFile::encodePicture(*picture(64, 48, {9, 9, 9, 255}));
+    contents.filteredPng = PDLevelFile::encodePicture(*lines);
+    contents.thumbnailPng = PDLevelFile::encodePicture(*picture(102, 76, {9, 9, 9, 255}));
+    contents.levelName = "Ring";
+    contents.theme = kTheme;
+    auto bytes = PDLevelFile::encode(contents);
+    ASSERT_TRUE(bytes) << bytes.error();
+    auto folder = PDLevelFile::savedLevelsFolder();
+    std::filesystem::create_directories(folder);
+    auto path = folder / PDLevelFile::fileNameForLevel(kFileNumber);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.value().data()),
+                                                static_cast<std::streamsize>(bytes.value().size()));
+
+    auto router = LoadingScene::sceneWithTargetScene(12, PDEditor::kRouterBackground);
+    router->setLevelPath(path.string());
+    engine::Director::shared().runWithScene(router);
+    PDEditorRef e;
+    for (int i = 0; i < 600 && !(e = editor()); ++i) frames(1);
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->levelIsSaved());
+    EXPECT_FALSE(e->playingNewLevel());
+    EXPECT_EQ(e->getLevelFilenameID(), kFileNumber);
+    EXPECT_EQ(e->getThemeID(), kTheme);
+    const auto& pack = progress::GameData::getLevelPacks().at(kTheme);
+    EXPECT_EQ(e->getLevelColor(), pack->plandrelColor());
+    EXPECT_EQ(e->getUseInvertedLinesColor(), pack->useNegativeLines());
+    // The theme's background arrives in the background; the level waits for the loading step to be read.
+    for (int i = 0; i < 2000 && e->getStepsManager()->getCurrentStepTag() != M::kTesting; ++i) {
+        frames(1);
+        if (i % 50 == 0) engine::TextureCache::shared().waitForLoader();
+    }
+    EXPECT_EQ(e->getStepsManager()->getCurrentStepTag(), M::kTesting);
+    ASSERT_TRUE(e->getCurrentLevelImage());
+    EXPECT_EQ(e->getCurrentLevelImage()->width(), 1024);
+    EXPECT_TRUE(e->isOriginalImageLoadedFromDisk());
+    ASSERT_TRUE(e->getBackground());
+    EXPECT_EQ(e->getBackground()->backgroundImageFilename(), pack->background());
+    EXPECT_FALSE(e->getOldBackground());
+}
+
+TEST_F(EditorScene, AFileThatIsNotALevelLeavesANewLevel)
+{
+    auto path = documents / "level-3.pdlevel";
+    std::ofstream(path) << "not an archive";
+    engine::Director::shared().runWithScene(PDEditor::sceneWithLevel(path.string()));
+    frames(2);
+    auto e = editor();
+    ASSERT_TRUE(e);
+    settle();
+    EXPECT_EQ(e->getStepsManager()->getCurrentStepTag(), M::kImageSelection);
+    EXPECT_TRUE(e->playingNewLevel());
+    EXPECT_EQ(e->getLevelFilenameID(), 0);
 }
