@@ -99,18 +99,32 @@ double convertMilliseconds()
     return measured;
 }
 
+// The job as the editor runs it: on the service's worker, the answer taken
+// from the main queue.
+class Receiver final : public PDImageFiltersTarget {
+public:
+    void imageFinishedFilteringWithOriginalAndResultImages(const PDImageFilterResult&) override { done = ok = true; }
+    void imageFilteringFailed(const PDImageFilterResult&) override { done = true; }
+    bool done = false, ok = false;
+};
+bool receiverDone(const Receiver& r) { return r.ok; }
+
 void BM_FilterJob4000x3000(benchmark::State& state)
 {
     EditorImageRef photo = bigPhoto();
+    platform::MainQueue queue;
+    PDImageFilters filters(queue);
     double total = 0;
     int runs = 0;
     for (auto _ : state) {
         auto start = Clock::now();
-        PDImageFilterResult result = PDImageFilters::plandrelImage(photo, kRadius, false);
+        auto receiver = std::make_shared<Receiver>();
+        filters.applyFilterPlandrelToImage(photo, kRadius, false, receiver, false);
+        filters.waitIdle();
+        queue.drain();
         total += msSince(start);
         ++runs;
-        if (!result.ok()) state.SkipWithError(result.error.c_str());
-        benchmark::DoNotOptimize(result.resultImage);
+        if (!receiverDone(*receiver)) state.SkipWithError("the job gave no line art");
     }
     double convert = convertMilliseconds();
     state.counters["job_ms"] = total / runs;
@@ -126,12 +140,6 @@ void BM_FitOnly4000x3000(benchmark::State& state)
 }
 BENCHMARK(BM_FitOnly4000x3000)->Unit(benchmark::kMillisecond);
 
-class Receiver final : public PDImageFiltersTarget {
-public:
-    void imageFinishedFilteringWithOriginalAndResultImages(const PDImageFilterResult&) override { done = true; }
-    void imageFilteringFailed(const PDImageFilterResult&) override { done = true; }
-    bool done = false;
-};
 
 // The editor as the game shows it, its processing popup turning.
 struct EditorStage {

@@ -81,6 +81,12 @@ LineArtFilter::Result failure(const char* operation, int line, const std::string
 
 } // namespace
 
+void LineArtFilter::limitThreads(unsigned threads)
+{
+    ensureGenesis();
+    MagickSetResourceLimit(ThreadResource, threads == 0 ? 1 : threads);
+}
+
 LineArtFilter::Result LineArtFilter::apply(const Canvas& canvas, double radius, bool negate)
 {
     // Constituting an image of zero width or height aborts the process.

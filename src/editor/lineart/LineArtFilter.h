@@ -40,5 +40,9 @@ public:
     // alpha taken from the grey value. Thread-safe; each call has its own wand.
     static Result apply(const Canvas& canvas, double radius, bool negate);
 
+    // At most this many threads for the library from now on (the process's
+    // one setting), so a job leaves cores to the rest of the program.
+    static void limitThreads(unsigned threads);
+
     LineArtFilter() = delete;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -109,6 +110,8 @@ void yieldToTheFrameLoop()
     lowered = true;
     constexpr int kBackgroundNice = 10;
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kBackgroundNice);
+    // Half the cores at most: the renderer draws the frames on the others.
+    LineArtFilter::limitThreads(std::max(1u, std::thread::hardware_concurrency() / 2));
 }
 
 PDImageFilterResult refused(const EditorImageRef& image, const std::string& why)

@@ -7,10 +7,6 @@
 #include "frame/text/LocalizationHelper.h"
 #include "play/hud/HUDArt.h"
 
-namespace {
-constexpr float kLabelWidthShare = 0.7f;
-constexpr engine::Vec2 kLabelAt{0.5f, 0.45f};
-} // namespace
 
 PDEditorSetThemeButtonRef PDEditorSetThemeButton::buttonWithTarget(Callback callback)
 {
@@ -24,8 +20,8 @@ PDEditorSetThemeButtonRef PDEditorSetThemeButton::buttonWithIconImage(const std:
     for (auto* sprite : {sprites.normal.get(), sprites.selected.get()}) {
         engine::Size size = sprite->getContentSize();
         auto text = play::HUDArt::label(label, kFont);
-        BitmapLabelHelper::resizeLabel(*text, kLabelWidthShare * size.width);
-        text->setPosition(kLabelAt.x * size.width, kLabelAt.y * size.height);
+        BitmapLabelHelper::resizeLabel(*text, kThemeLabelWidthShare * size.width);
+        text->setPosition(kThemeLabelAt.x * size.width, kThemeLabelAt.y * size.height);
         sprite->addChild(text);
     }
     return std::make_shared<PDEditorSetThemeButton>(sprites.normal, sprites.selected, std::move(callback));

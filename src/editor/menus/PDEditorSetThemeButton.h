@@ -12,6 +12,8 @@ public:
     static constexpr const char* kFrame = "editor_settheme_button.png";
     static constexpr const char* kFont = "myriadpro_white_24.fnt";
     static constexpr const char* kLabelKey = "editor_set_theme_button";
+    static constexpr float kThemeLabelWidthShare = 0.7f;
+    static constexpr engine::Vec2 kThemeLabelAt{0.5f, 0.45f};
 
     static PDEditorSetThemeButtonRef buttonWithTarget(Callback callback);
     // The label is a text, already localised; there is no icon to show.

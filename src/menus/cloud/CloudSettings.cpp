@@ -48,7 +48,7 @@ CloudSettingsRef CloudSettings::layer()
 void CloudSettings::init()
 {
     loadTextureAtlases({"hud_global", "options_elements"});
-    SettingsFrame::addTo(*this, kTitleKey);
+    auto title = SettingsFrame::addTo(*this, kTitleKey);
     engine::Size w = engine::Director::shared().getWinSize();
     bool tablet = PDHelper::currentDeviceIsiPad();
 
@@ -59,6 +59,7 @@ void CloudSettings::init()
         };
     };
     auto back = SettingsFrame::backButton(call(&CloudSettings::backButtonClicked));
+    SettingsFrame::keepTitleClearOf(*title, *back);
     auto yes = OptionsYesButton::buttonWithTarget(call(&CloudSettings::yesButtonClicked));
     auto no = OptionsNoButton::buttonWithTarget(call(&CloudSettings::noButtonClicked));
     engine::Vec2 yesAt = tablet ? kTabletYes : kPhoneYes, noAt = tablet ? kTabletNo : kPhoneNo;

@@ -24,6 +24,9 @@ public:
     static engine::LabelBMFontRef addTo(engine::Node& screen, const std::string& titleKey);
     // The back button with anchor (0, 1) in the top-left corner, for the screen's menu.
     static BackButtonRef backButton(engine::MenuItem::Callback callback);
+    // On the small phone the title would run under the back button: it moves
+    // right until it clears it.
+    static void keepTitleClearOf(engine::Node& title, const engine::Node& backButton);
     // Router to the target in the 0.5 s fade through black, over the desk.
     static void goTo(int target);
 };

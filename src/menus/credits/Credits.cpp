@@ -90,9 +90,11 @@ void Credits::init()
     addChild(header, 0, kHeaderTag);
 
     std::weak_ptr<Credits> weak = std::static_pointer_cast<Credits>(self());
-    auto menu = engine::Menu::create({SettingsFrame::backButton([weak](engine::MenuItem*) {
+    auto back = SettingsFrame::backButton([weak](engine::MenuItem*) {
         if (auto s = weak.lock()) s->backButtonClicked();
-    })});
+    });
+    SettingsFrame::keepTitleClearOf(*header, *back);
+    auto menu = engine::Menu::create({back});
     menu->setPosition(0, 0);
     addChild(menu, 0, kMenuTag);
 

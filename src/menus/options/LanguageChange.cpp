@@ -44,12 +44,13 @@ LanguageChangeRef LanguageChange::layer()
 void LanguageChange::init()
 {
     loadTextureAtlases({"hud_global", "options_elements"});
-    SettingsFrame::addTo(*this, kTitleKey);
+    auto title = SettingsFrame::addTo(*this, kTitleKey);
 
     std::weak_ptr<LanguageChange> weak = std::static_pointer_cast<LanguageChange>(self());
     std::vector<engine::MenuItemRef> items{SettingsFrame::backButton([weak](engine::MenuItem*) {
         if (auto s = weak.lock()) s->backToMenuButtonClicked();
     })};
+    SettingsFrame::keepTitleClearOf(*title, *items.front());
     for (std::size_t i = 0; i < kLanguages.size(); ++i) {
         auto button = OptionsLanguageButton::buttonWithTarget(
             [weak, i](engine::MenuItem*) {

@@ -96,7 +96,7 @@ OptionsScreenRef OptionsScreen::layer()
 void OptionsScreen::init()
 {
     loadTextureAtlases({"hud_global", "options_elements"});
-    SettingsFrame::addTo(*this, kTitleKey);
+    auto title = SettingsFrame::addTo(*this, kTitleKey);
 
     auto mainPanel = engine::Node::create();
     addChild(mainPanel, 0, kMainPanelTag);
@@ -110,6 +110,7 @@ void OptionsScreen::init()
     auto back = SettingsFrame::backButton([weak](engine::MenuItem*) {
         if (auto s = weak.lock()) s->backButtonClicked();
     });
+    SettingsFrame::keepTitleClearOf(*title, *back);
     auto backMenu = engine::Menu::create({back});
     backMenu->setPosition(0, 0);
     addChild(backMenu, 0, kBackMenuTag);
@@ -168,6 +169,7 @@ void OptionsScreen::buildSlider(engine::Node& panel)
 
     engine::Vec2 anchor = BitmapLabelHelper::kDefaultAnchor;
     auto header = MenuArt::label(on ? kSmallFont : kLargeFont, L("options_rotation_speed_header"), {0, anchor.y});
+    BitmapLabelHelper::resizeLabel(*header, track->getContentSize().width);
     header->setPosition(at(kHeader, on));
     panel.addChild(header, 0, kSpeedHeaderTag);
     auto slow = MenuArt::label(kSmallFont, L("options_rotation_speed_min"), {0, anchor.y});
