@@ -21,9 +21,7 @@
 namespace {
 
 // Tablet window points, top-left origin.
-constexpr int kTrophiesButton[] = {288, 548};
-constexpr int kPlayButton[] = {512, 348};
-constexpr int kModeSwitch[] = {176, 736};
+constexpr float kHeight = 768;
 constexpr int kBack[] = {60, 30};
 constexpr int kCardY = 384;
 constexpr int kCardX[] = {208, 512, 816};  // Normal, Advanced, Pro
@@ -98,6 +96,31 @@ const nlohmann::json* childByTag(const nlohmann::json& node, int tag)
             if (c.value("tag", -1) == tag) return &c;
     return nullptr;
 }
+// The window box of a dumped node (engine points, origin bottom-left).
+struct Box {
+    float minX, minY, maxX, maxY;
+};
+Box boxOf(const nlohmann::json& node)
+{
+    const auto& w = node["world"];
+    const float sw = node["size"][0].get<float>(), sh = node["size"][1].get<float>();
+    float xs[2], ys[2];
+    for (int i = 0; i < 2; ++i) {
+        const float px = i ? sw : 0, py = i ? sh : 0;
+        xs[i] = w[0].get<float>() * px + w[4].get<float>() * py + w[12].get<float>();
+        ys[i] = w[1].get<float>() * px + w[5].get<float>() * py + w[13].get<float>();
+    }
+    return {std::min(xs[0], xs[1]), std::min(ys[0], ys[1]), std::max(xs[0], xs[1]), std::max(ys[0], ys[1])};
+}
+// Every visible text with its box.
+void texts(const nlohmann::json& node, std::vector<std::pair<std::string, Box>>& out, bool visible = true)
+{
+    visible = visible && node.value("visible", true) && node.value("opacity", 255) > 0;
+    if (!visible) return;
+    if (node.contains("text") && !node["text"].get<std::string>().empty()) out.push_back({node["text"], boxOf(node)});
+    if (node.contains("children"))
+        for (const auto& c : node["children"]) texts(c, out, visible);
+}
 std::string screenOf(const nlohmann::json& dump)
 {
     for (const auto& c : dump["root"]["children"]) return c.value("class", "");
@@ -115,7 +138,38 @@ std::string swipeScript(int fromX, int toX, int y = 500)
 } // namespace
 
 class ModesAndTrophiesRobot : public MenusTest {
+public:
+    // Where a node of class `cls` is tapped, in window points from the top-left.
+    static std::string tapOn(const nlohmann::json& dump, const std::string& cls, float windowHeight)
+    {
+        const auto* node = find(dump["root"], cls);
+        if (!node) {
+            ADD_FAILURE() << "no " << cls << " on " << screenOf(dump);
+            return "";
+        }
+        const Box b = boxOf(*node);
+        return tapAt(static_cast<int>((b.minX + b.maxX) / 2), static_cast<int>(windowHeight - (b.minY + b.maxY) / 2));
+    }
+
 protected:
+protected:
+    // A dump once the node of class `cls` has come to rest: pictures load in
+    // wall time on workers and a screen's entrance may wait for them.
+    static nlohmann::json settled(LiveGame& game, const std::string& cls, float windowHeight)
+    {
+        std::string last;
+        for (int i = 0; i < 300; ++i) {
+            game.send("wait 30\n");
+            auto d = game.dump();
+            const std::string at = find(d["root"], cls) ? tapOn(d, cls, windowHeight) : "";
+            if (!at.empty() && at == last) return d;
+            last = at;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ADD_FAILURE() << cls << " never came to rest";
+        return nlohmann::json::object();
+    }
+
     void SetUp() override
     {
         MenusTest::SetUp();
@@ -141,12 +195,15 @@ protected:
     }
     void saveState() { ASSERT_TRUE(progress::GameStateFile::saveGameState()); }
 
-    std::unique_ptr<LiveGame> start()
+    std::unique_ptr<LiveGame> start(const std::string& device = "tablet", const std::string& language = "",
+                                    const std::filesystem::path& dataFolder = {})
     {
+        const std::filesystem::path data = dataFolder.empty() ? documents : dataFolder;
         const std::string command = "ALSOFT_DRIVERS=null " +
                                     (std::filesystem::path(PLANDREL_BINARY_DIR) / "plandrel3d").string() +
-                                    " --headless --device tablet --bundle " + PLANDREL_BUNDLE_DIR + " --data-dir " +
-                                    documents.string() + " --script - 2> " + (root / "robot.err").string();
+                                    " --headless --device " + device + (language.empty() ? "" : " --lang " + language) +
+                                    " --bundle " + PLANDREL_BUNDLE_DIR + " --data-dir " +
+                                    data.string() + " --script - 2> " + (root / "robot.err").string();
         auto game = std::make_unique<LiveGame>(command, root / "robot.out");
         EXPECT_TRUE(game->running());
         return game;
@@ -183,7 +240,8 @@ TEST_F(ModesAndTrophiesRobot, ModesOpenWithStarsAndTheChoiceIsKeptAndSentToTheCl
     setStars(36);  // Advanced open, Pro locked
     saveState();
     auto game = start();
-    game->send("wait 100\n" + tapAt(kPlayButton) + "wait 150\n" + tapAt(kModeSwitch) + "wait 150\n");
+    game->send(tapOn(settled(*game, "PlayButton", kHeight), "PlayButton", kHeight) + "wait 120\n");
+    game->send(tapOn(settled(*game, "PDGameModeSwitchButton", kHeight), "PDGameModeSwitchButton", kHeight) + "wait 150\n");
     auto modes = game->dump();
     ASSERT_EQ(screenOf(modes), "GameModeSelection");
     std::vector<const nlohmann::json*> cards;
@@ -228,7 +286,7 @@ TEST_F(ModesAndTrophiesRobot, TrophyRoomEntranceArrowsSwipesAndCloudRebuilds)
     setStars(51);
     saveState();
     auto game = start();
-    game->send("wait 100\n" + tapAt(kTrophiesButton) + "wait 70\n");
+    game->send(tapOn(settled(*game, "TrophiesMenuButton", kHeight), "TrophiesMenuButton", kHeight) + "wait 70\n");
     auto entering = game->dump();
     ASSERT_EQ(screenOf(entering), "TrophyRoom") << entering.dump().substr(0, 300);
     const auto& room = *find(entering["root"], "TrophyRoom");
@@ -282,8 +340,9 @@ TEST_F(ModesAndTrophiesRobot, TrophyRoomEntranceArrowsSwipesAndCloudRebuilds)
     EXPECT_FALSE(icons[2]->at("state")["isLocked"]) << "trophy 4 arrived from the cloud";
 
     // Back to the menu, into the game modes, and another installation picks Pro.
-    game->send("wait 200\n" + tapAt(kBack) + "wait 200\n" + tapAt(kPlayButton) + "wait 150\n" + tapAt(kModeSwitch) +
-               "wait 150\n");
+    game->send("wait 200\n" + tapAt(kBack) + "wait 120\n");
+    game->send(tapOn(settled(*game, "PlayButton", kHeight), "PlayButton", kHeight) + "wait 120\n");
+    game->send(tapOn(settled(*game, "PDGameModeSwitchButton", kHeight), "PDGameModeSwitchButton", kHeight) + "wait 150\n");
     auto modes = game->dump();
     ASSERT_EQ(screenOf(modes), "GameModeSelection");
     {
@@ -301,4 +360,61 @@ TEST_F(ModesAndTrophiesRobot, TrophyRoomEntranceArrowsSwipesAndCloudRebuilds)
     const auto* screen = find(modesAgain["root"], "GameModeSelection");
     EXPECT_EQ(screen->at("state")["previousScene"], 4);
     EXPECT_EQ(game->quit(), 0);
+}
+
+TEST_F(ModesAndTrophiesRobot, TextsStayInsideTheWindowOnEveryProfileAndLanguage)
+{
+    struct Case {
+        const char* device;
+        float w, h;
+        const char* language;
+    };
+    const auto review = std::filesystem::path(PLANDREL_BINARY_DIR) / "review" / "screens";
+    std::filesystem::create_directories(review);
+    setStars(60);  // every mode open, so the play buttons show
+    state()->setAdvancedModeUnlocked(true);
+    state()->setProModeUnlocked(true);
+    state()->setGameMode(2);
+    saveState();
+    for (const Case& c : {Case{"tablet", 1024, 768, "de"}, Case{"phone", 480, 320, "ru"}, Case{"phone-568", 568, 320, "fr"},
+                          Case{"tablet-retina", 1024, 768, "pt"}, Case{"phone-retina", 480, 320, "es"},
+                          Case{"tablet", 1024, 768, "it"}, Case{"phone", 480, 320, "en"}}) {
+        SCOPED_TRACE(std::string(c.device) + " " + c.language);
+        const std::string name = std::string(c.device) + "-" + c.language;
+        // A player on their first launch: no rating prompt yet, the saved stars and mode.
+        const auto data = root / ("data-" + name);
+        std::filesystem::create_directories(data);
+        std::filesystem::copy_file(documents / progress::GameStateFile::kFileName, data / progress::GameStateFile::kFileName);
+        auto game = start(c.device, c.language, data);
+        auto menu = settled(*game, "TrophiesMenuButton", c.h);
+        game->send(tapOn(menu, "TrophiesMenuButton", c.h) + "wait 300\n");
+        game->send("screenshot " + (review / ("trophy-room-" + name + ".png")).string() + "\n");
+        auto room = game->dump();
+        ASSERT_EQ(screenOf(room), "TrophyRoom");
+        // Each screen is tapped once its entrance has settled.
+        game->send(tapOn(room, "BackButton", c.h) + "wait 120\n");
+        auto back = settled(*game, "PlayButton", c.h);
+        game->send(tapOn(back, "PlayButton", c.h) + "wait 120\n");
+        auto packs = settled(*game, "PDGameModeSwitchButton", c.h);
+        game->send(tapOn(packs, "PDGameModeSwitchButton", c.h) + "wait 300\n");
+        game->send("screenshot " + (review / ("game-modes-" + name + ".png")).string() + "\n");
+        auto modes = game->dump();
+        ASSERT_EQ(screenOf(modes), "GameModeSelection");
+        std::vector<const nlohmann::json*> cards;
+        findAll(modes["root"], "GameModeInfo", cards);
+        ASSERT_EQ(cards.size(), 3u);
+        EXPECT_TRUE(cards[1]->at("state")["isCurrent"]) << "the saved Advanced";
+        EXPECT_EQ(game->quit(), 0);
+        for (const auto* dump : {&room, &modes}) {
+            std::vector<std::pair<std::string, Box>> found;
+            texts((*dump)["root"], found);
+            EXPECT_GE(found.size(), 3u) << screenOf(*dump);
+            for (const auto& [text, b] : found) {
+                EXPECT_GE(b.minX, -0.5f) << text;
+                EXPECT_LE(b.maxX, c.w + 0.5f) << text;
+                EXPECT_GE(b.minY, -0.5f) << text;
+                EXPECT_LE(b.maxY, c.h + 0.5f) << text;
+            }
+        }
+    }
 }
