@@ -1,16 +1,15 @@
 #include "editor/steps/PDEditorStepFactory.h"
 
+#include "editor/saving/PDEditorStepActionSelection.h"
+#include "editor/saving/PDEditorStepSaving.h"
+#include "editor/saving/PDEditorStepSavingInfo.h"
 #include "editor/steps/PDEditorStepErasing.h"
 #include "editor/steps/PDEditorStepFilterAdjusting.h"
 #include "editor/steps/PDEditorStepImageSelection.h"
 #include "editor/steps/PDEditorStepPlaceholder.h"
 #include "editor/steps/PDEditorStepThemeSelection.h"
+#include "editor/testplay/PDEditorStepTesting.h"
 #include "editor/steps/PDEditorStepsManager.h"
-
-namespace {
-constexpr const char* kEditLabelKey = "editor_action_edit_button_title";
-constexpr int kEditButtonTag = 3;
-} // namespace
 
 PDEditorStepRef PDEditorStepFactory::stepWithTag(int tag)
 {
@@ -20,19 +19,15 @@ PDEditorStepRef PDEditorStepFactory::stepWithTag(int tag)
     case PDEditorStepsManager::kFilterAdjusting: step = PDEditorStep::step<PDEditorStepFilterAdjusting>(); break;
     case PDEditorStepsManager::kErasing: step = PDEditorStep::step<PDEditorStepErasing>(); break;
     case PDEditorStepsManager::kThemeSelection: step = PDEditorStep::step<PDEditorStepThemeSelection>(); break;
-    case PDEditorStepsManager::kTesting:
-    case PDEditorStepsManager::kActionSelection:
-    case PDEditorStepsManager::kSaving:
-    case PDEditorStepsManager::kSavingInfo:
+    case PDEditorStepsManager::kTesting: step = PDEditorStep::step<PDEditorStepTesting>(); break;
+    case PDEditorStepsManager::kActionSelection: step = PDEditorStep::step<PDEditorStepActionSelection>(); break;
+    case PDEditorStepsManager::kSaving: step = PDEditorStep::step<PDEditorStepSaving>(); break;
+    case PDEditorStepsManager::kSavingInfo: step = PDEditorStep::step<PDEditorStepSavingInfo>(); break;
     case PDEditorStepsManager::kSharingInfo:
     case PDEditorStepsManager::kSharing:
     case PDEditorStepsManager::kSharingSocial: step = PDEditorStep::step<PDEditorStepPlaceholder>(); break;
     default: return nullptr;
     }
-    // The actions' edit button, so the editing steps can be reached.
-    if (tag == PDEditorStepsManager::kActionSelection)
-        if (auto placeholder = std::dynamic_pointer_cast<PDEditorStepPlaceholder>(step))
-            placeholder->addSpecificStepButton(PDEditorStepsManager::kFilterAdjusting, kEditLabelKey, kEditButtonTag);
     step->setTag(tag);
     return step;
 }

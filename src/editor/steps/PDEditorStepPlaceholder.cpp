@@ -1,7 +1,6 @@
 #include "editor/steps/PDEditorStepPlaceholder.h"
 
 #include "editor/steps/PDEditorStepNavigationButton.h"
-#include "editor/widgets/PDEditorMenuButton.h"
 #include "engine/base/Director.h"
 #include "engine/input/Menu.h"
 
@@ -26,16 +25,4 @@ void PDEditorStepPlaceholder::init()
     next->setTag(kNextTag);
     back->setTag(kBackTag);
     addChild(menu, 0, kMenuTag);
-}
-
-void PDEditorStepPlaceholder::addSpecificStepButton(int stepTag, const std::string& labelKey, int buttonTag)
-{
-    auto menu = getChildByTag(kMenuTag);
-    if (!menu) return;
-    engine::Size win = engine::Director::shared().getWinSize();
-    auto button = PDEditorMenuButton::buttonWithLabel(labelKey, [stepTag](engine::MenuItem*) { postShowSpecificStep(stepTag); });
-    button->setPosition(win.width / 2, win.height / 2);
-    button->setVisiblePosition(button->getPosition());
-    button->setTag(buttonTag);
-    menu->addChild(button);
 }

@@ -13,9 +13,6 @@ public:
     static constexpr float kNextX = 0.9f, kBackX = 0.1f, kButtonsY = 0.05f;
 
     void init() override;
-    // A button in the middle that leads straight to another step (the
-    // actions' "edit" while their own screen is not there).
-    void addSpecificStepButton(int stepTag, const std::string& labelKey, int buttonTag);
     void nextButtonClicked() { postShowNextStep(); }
     void backButtonClicked() { postShowPreviousStep(); }
     std::string className() const override { return "PDEditorStepPlaceholder"; }
