@@ -154,7 +154,8 @@ class EditorStepsRobot(unittest.TestCase):
         g.send("drop " + self.dropped)
         dump = self.until(self.on_step(102), "the dropped photo's test play")
         self.assertTrue(self.state(dump)["hasLevelImage"])
-        self.tap(self.visible_in(self.step_node(dump, 102), "PDEditorStepNavigationButton", 104))
+        g.send("wait 60")
+        self.tap(self.visible_in(self.step_node(g.dump(), 102), tag=107))  # another photo
         dump = self.until(self.on_step(101), "back to the image step")
 
         # The library's browser of the picture folder.
@@ -172,8 +173,13 @@ class EditorStepsRobot(unittest.TestCase):
         dump = self.until(self.on_step(102), "the picked photo's test play")
         self.assertAlmostEqual(self.state(dump)["filterRate"], 2.0)
 
-        # On to the actions, and edit.
-        self.tap(self.visible_in(self.step_node(dump, 102), "PDEditorStepNavigationButton", 103))
+        # The test play solved by its auto-solve, then on to the actions, and edit.
+        g.send("wait 60")
+        self.tap(self.visible_in(self.step_node(g.dump(), 102), tag=106))
+        dump = self.until(lambda d: self.visible_in(self.step_node(d, 102), "PDEditorStepNavigationButton", 102),
+                          "the test play's next button")
+        g.send("wait 60")
+        self.tap(self.visible_in(self.step_node(g.dump(), 102), "PDEditorStepNavigationButton", 102))
         dump = self.until(self.on_step(103), "the actions")
         g.send("wait 40")
         self.tap(self.visible_in(self.step_node(g.dump(), 103), tag=3))
