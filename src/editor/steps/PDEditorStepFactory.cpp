@@ -1,5 +1,6 @@
 #include "editor/steps/PDEditorStepFactory.h"
 
+#include "editor/sharing/PDEditorStepSharing.h"
 #include "editor/steps/PDEditorStepPlaceholder.h"
 #include "editor/steps/PDEditorStepsManager.h"
 
@@ -7,13 +8,13 @@ PDEditorStepRef PDEditorStepFactory::stepWithTag(int tag)
 {
     PDEditorStepRef step;
     switch (tag) {
+    case PDEditorStepsManager::kSharing: step = PDEditorStep::step<PDEditorStepSharing>(); break;
     case PDEditorStepsManager::kImageSelection:
     case PDEditorStepsManager::kTesting:
     case PDEditorStepsManager::kActionSelection:
     case PDEditorStepsManager::kSaving:
     case PDEditorStepsManager::kSavingInfo:
     case PDEditorStepsManager::kSharingInfo:
-    case PDEditorStepsManager::kSharing:
     case PDEditorStepsManager::kSharingSocial:
     case PDEditorStepsManager::kFilterAdjusting:
     case PDEditorStepsManager::kThemeSelection:
