@@ -7,8 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 class SettingsRobot : public MenusTest {
 protected:
@@ -28,6 +31,14 @@ protected:
         for (std::string line; std::getline(in, line);)
             if (!line.empty() && line[0] == '{') dumps.push_back(nlohmann::json::parse(line));
         return dumps;
+    }
+    static const nlohmann::json* find(const nlohmann::json& node, const std::string& cls)
+    {
+        if (node.value("class", "") == cls) return &node;
+        if (node.contains("children"))
+            for (const auto& c : node["children"])
+                if (auto* f = find(c, cls)) return f;
+        return nullptr;
     }
     static const nlohmann::json& screenOf(const nlohmann::json& dump) { return dump["root"]["children"][0]; }
     static std::string nameOf(const nlohmann::json& dump) { return screenOf(dump).value("class", ""); }
@@ -177,4 +188,67 @@ TEST_F(SettingsRobot, ThePhoneSliderIsDraggedLikeAFinger)
     EXPECT_EQ(stateOf(dumps[1])["rotationSpeed"].get<float>(), 0.5f);
     // Let go 8.5 points right of the middle: it snaps to exactly 1.0.
     EXPECT_EQ(stateOf(dumps[2])["rotationSpeed"].get<float>(), 1.0f);
+}
+
+TEST_F(SettingsRobot, ACloudSyncWhileTheOptionsShowMovesTheSwitchesAndTheKnob)
+{
+    // This installation turns cloud sync on once.
+    ASSERT_EQ(run("wait 100\n" + tapAt(kOptions) + tapAt(kCloud) + tapAt(kYes) + "dump\nquit\n").size(), 1u);
+
+    // It starts again and opens the options; it waits on its input meanwhile.
+    auto output = root / "waiting.out";
+    std::string command = "ALSOFT_DRIVERS=null " + (std::filesystem::path(PLANDREL_BINARY_DIR) / "plandrel3d").string() +
+                          " --headless --device tablet --bundle " PLANDREL_BUNDLE_DIR " --data-dir " + documents.string() +
+                          " --script - > " + output.string() + " 2> " + (root / "waiting.err").string();
+    FILE* waiting = popen(command.c_str(), "w");
+    ASSERT_TRUE(waiting);
+    auto send = [&](const std::string& lines) {
+        std::fputs(lines.c_str(), waiting);
+        std::fflush(waiting);
+    };
+    auto dumpsSoFar = [&] {
+        std::vector<nlohmann::json> dumps;
+        std::ifstream in(output);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] == '{') dumps.push_back(nlohmann::json::parse(line));
+        return dumps;
+    };
+    auto waitForDumps = [&](std::size_t n) {
+        for (int i = 0; i < 600 && dumpsSoFar().size() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return dumpsSoFar();
+    };
+    send("wait 100\n" + tapAt(kOptions) + "dump\n");
+    auto before = waitForDumps(1);
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(nameOf(before[0]), "OptionsScreen");
+    EXPECT_EQ(stateOf(before[0])["rotationSpeed"].get<float>(), 1.0f);
+
+    // Another installation beside it agrees to sync, mutes the sound and turns the speed up.
+    auto other = root / "other";
+    std::filesystem::create_directories(other);
+    std::string otherScript = "wait 100\nalert 1\nwait 10\n" + tapAt(kOptions) + tapAt(kSound, 5) +
+                              "down 0 344 268\nwait 1\nmove 0 500 268\nwait 1\nmove 0 700 268\nwait 1\nup 0 700 268\nwait 5\n"
+                              "dump\nquit\n";
+    std::ofstream(root / "other.script") << otherScript;
+    std::string otherCommand = "ALSOFT_DRIVERS=null " + (std::filesystem::path(PLANDREL_BINARY_DIR) / "plandrel3d").string() +
+                               " --headless --device tablet --bundle " PLANDREL_BUNDLE_DIR " --data-dir " + other.string() +
+                               " --script - < " + (root / "other.script").string() + " > " + (root / "other.out").string() +
+                               " 2> " + (root / "other.err").string();
+    ASSERT_EQ(std::system(otherCommand.c_str()), 0);
+
+    // Back in front, the first one syncs: its options screen shows the merged settings.
+    send("event resign\nevent active\nwait 5\ndump\nquit\n");
+    int rc = pclose(waiting);
+    EXPECT_EQ(rc, 0) << std::ifstream(root / "waiting.err").rdbuf();
+    auto after = dumpsSoFar();
+    ASSERT_EQ(after.size(), 2u);
+    ASSERT_EQ(nameOf(after[1]), "OptionsScreen");
+    EXPECT_EQ(stateOf(after[1])["rotationSpeed"].get<float>(), 1.5f);
+    EXPECT_TRUE(stateOf(after[1])["soundMuted"].get<bool>());
+    const nlohmann::json* knob = find(after[1]["root"], "OptionsScrollButton");
+    ASSERT_TRUE(knob);
+    EXPECT_EQ(knob->at("state")["value"].get<float>(), 1.0f);
+    const nlohmann::json* sound = find(after[1]["root"], "OptionsSoundMuteButton");
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->at("state")["selectedIndex"], 1);
 }

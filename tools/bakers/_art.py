@@ -223,6 +223,17 @@ def _back_button(c, w, h):
     c.restore()
 
 
+def _cancel_button(c, w, h):
+    # the label sits left of the middle (0.4 of the width), the cross on the right end
+    _label_plate(c, w, h)
+    s = h * 0.55
+    c.save()
+    c.translate(w - s - h * 0.2, (h - s) / 2)
+    c.scale(s, s)
+    icon(c, "cross", RED)
+    c.restore()
+
+
 def _thumb_noimage(c, w, h):
     paper(c, 0, 0, w, h, col=PAPER_DARK)
     c.save()
@@ -543,7 +554,7 @@ PAINTERS = {
     "white-splash": _fill((1, 1, 1)),
     "editor_step_navigation_button": lambda c, w, h: button(c, w, h, col=KRAFT),
     "editor_undo_button": lambda c, w, h: _icon_button(c, w, h, "undo"),
-    "editor_cancel-button": lambda c, w, h: _icon_button(c, w, h, "cross", col=RED, ink=WHITE),
+    "editor_cancel-button": _cancel_button,
     "editor_processing_popup": lambda c, w, h: _dark_panel(c, w, h),
     "editor_processing_popup_done_icon": lambda c, w, h: _icon(c, w, h, "check", GREEN),
     "editor_processing_popup_icon": lambda c, w, h: _icon(c, w, h, "spinner"),

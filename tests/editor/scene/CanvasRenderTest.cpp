@@ -3,7 +3,9 @@
 // brings back exactly the picture of the last filtering.
 #include "EditorFixture.h"
 
+#include "editor/menus/PDEditorSetThemeMenu.h"
 #include "engine/render/HeadlessView.h"
+#include "menus/packs/PDLevelpackSelectionHelper.h"
 
 class EditorCanvas : public EditorTest {
 protected:
@@ -77,4 +79,42 @@ TEST_F(EditorCanvas, AStrokeOfOnePointOrLessDrawsNothing)
     e->image(lines.originalImage, lines.resultImage, true);
     e->eraseLevelImageFromPoint({600, 384}, {600.8f, 384.5f}, 1.0f);
     EXPECT_EQ(differingPixels(e->getCanvas()->readPixels(), *lines.resultImage), 0);
+}
+
+TEST_F(EditorCanvas, TheThemeMenuOverTheEditorForTheReviewSheet)
+{
+    auto e = open();
+    auto menu = PDEditorSetThemeMenu::menuTarget({});
+    engine::Director::shared().getRunningScene()->addChild(menu, 100);
+    frames(1);
+    menu->show();
+    frames(90);
+    engine::Director::shared().drawScene(view->renderer());
+    auto dir = std::filesystem::path(PLANDREL_BINARY_DIR) / "review" / "screens";
+    std::filesystem::create_directories(dir);
+    auto shot = view->writeScreenshot((dir / "editor-tablet-theme-menu.png").string());
+    ASSERT_TRUE(shot) << shot.error();
+    // The first page's cards and their names stand inside the window.
+    int onPage = 0;
+    for (auto& card : menu->getLevelpackThumbnails()) {
+        auto centre = card->convertToWorldSpace({0, 0});
+        if (centre.x < 0 || centre.x > win().width) continue;
+        ++onPage;
+        auto name = card->getChildByTag(PDLevelpackThumbnail::kNameLabelTag);
+        ASSERT_TRUE(name);
+        auto box = name->boundingBox();
+        auto lo = card->convertToWorldSpace(box.origin);
+        auto hi = card->convertToWorldSpace({box.origin.x + box.size.width, box.origin.y + box.size.height});
+        EXPECT_GE(lo.x, 0);
+        EXPECT_GE(lo.y, 0);
+        EXPECT_LE(hi.x, win().width);
+        EXPECT_LE(hi.y, win().height);
+    }
+    EXPECT_EQ(onPage, PDLevelpackSelectionHelper::kColumns * PDLevelpackSelectionHelper::kRows);
+    // The cancel button's label stays on its plate.
+    auto cancel = menu->getCancelButton();
+    auto label = cancel->getChildren().back();
+    auto box = label->boundingBox();
+    EXPECT_GE(box.origin.x, 0);
+    EXPECT_LE(box.origin.x + box.size.width, cancel->getContentSize().width);
 }

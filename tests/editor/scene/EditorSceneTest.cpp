@@ -265,3 +265,52 @@ TEST_F(EditorScene, AFileThatIsNotALevelLeavesANewLevel)
     EXPECT_TRUE(e->playingNewLevel());
     EXPECT_EQ(e->getLevelFilenameID(), 0);
 }
+
+TEST_F(EditorScene, AThemeSwapsTheBackgroundAndRedrawsTheCanvasInItsColour)
+{
+    auto e = open();
+    auto photo = picture(40, 30, {10, 20, 30, 255});
+    e->image(photo, picture(1024, 768, {255, 255, 255, 255}), false);
+    auto oldCanvas = e->getCanvas();
+    auto theme = Background::backgroundWithImage(PDEditor::kRouterBackground);
+    auto lines = picture(1024, 768, {90, 90, 90, 90});
+    const engine::Color3B colour{12, 200, 40};
+    e->changeBackgroundTo(theme, true, lines, colour);
+    EXPECT_EQ(e->getBackground(), theme);
+    EXPECT_FALSE(e->getOldBackground());
+    EXPECT_EQ(e->getBackgroundsLayer()->getChildrenCount(), 1u);
+    EXPECT_TRUE(e->getUseInvertedLinesColor());
+    EXPECT_EQ(e->getLevelColor(), colour);
+    // The photo stays; the new line art is on a new canvas, shown and tinted.
+    EXPECT_EQ(e->getOriginalLevelImage(), photo);
+    EXPECT_EQ(e->getCurrentLevelImage(), lines);
+    auto canvas = e->getCanvas();
+    ASSERT_TRUE(canvas);
+    EXPECT_NE(canvas, oldCanvas);
+    EXPECT_TRUE(canvas->isVisible());
+    EXPECT_EQ(canvas->getSprite()->getColor(), colour);
+    EXPECT_EQ(e->brushTrace()->getColor(), colour);
+}
+
+TEST_F(EditorScene, TheThemeScreenHidesTheMenuButtonAndTheCanvasSlidesAway)
+{
+    auto e = open();
+    settle();
+    auto back = e->getMenu()->getChildByTag(PDEditor::kBackToMenuTag);
+    e->themeSelectionScreenDisplayed();
+    frames(40);
+    EXPECT_FLOAT_EQ(back->getPositionX(), -back->getContentSize().width) << "slid off to the left";
+    e->themeSelectionScreenRemoved();
+    frames(40);
+    EXPECT_FLOAT_EQ(back->getPositionX(), 0);
+
+    e->image(picture(4, 3, {1, 2, 3, 255}), picture(1024, 768, {255, 255, 255, 255}), true);
+    auto canvas = e->getCanvas();
+    EXPECT_FLOAT_EQ(e->hideLevelCanvas(), PDEditor::kCanvasSlideSeconds);
+    frames(50);
+    EXPECT_FLOAT_EQ(canvas->getPositionX(), -win().width / 2);
+    EXPECT_FLOAT_EQ(e->showLevelCanvas(), PDEditor::kCanvasSlideSeconds);
+    EXPECT_FLOAT_EQ(canvas->getPositionX(), 1.5f * win().width);
+    frames(50);
+    EXPECT_FLOAT_EQ(canvas->getPositionX(), win().width / 2);
+}
