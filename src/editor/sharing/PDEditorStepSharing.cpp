@@ -1,6 +1,7 @@
 #include "editor/sharing/PDEditorStepSharing.h"
 
 #include "editor/level/PDLevelFile.h"
+#include "editor/saving/PDEditorStepSaving.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "frame/text/LocalizationHelper.h"
@@ -67,7 +68,8 @@ std::string PDEditorStepSharing::currentLevelPath() const
 {
     auto editor = delegate();
     const int id = editor ? editor->getLevelFilenameID() : 0;
-    return (PDLevelFile::savedLevelsFolder() / PDLevelFile::fileNameForLevel(id)).string();
+    return PDEditorStepSaving::getFullPathToLevelFileWithID(id).value_or(
+        (PDLevelFile::savedLevelsFolder() / PDLevelFile::fileNameForLevel(id)).string());
 }
 
 // No saved file to read: the canvas as it is now, like a fresh save would.
