@@ -55,7 +55,7 @@ std::optional<std::string> PDEditorStepSharing::repackLevel(const std::string& p
     if (!contents.thumbnailPng) {
         if (auto line = PDLevelFile::decodePicture(*contents.filteredPng))
             contents.thumbnailPng =
-                PDLevelFile::encodePicture(PDLevelFile::fit(line.value(), PDLevelFile::kThumbnailScale));
+                PDLevelFile::encodePicture(PDImageFilters::scale(PDLevelFile::kThumbnailScale, line.value(), false));
     }
     contents.levelName = levelName;
     contents.authorName = authorName;
@@ -81,7 +81,7 @@ std::string PDEditorStepSharing::canvasRepack()
     if (!canvas || canvas->empty()) return {};
     PDLevelFile::Contents contents;
     contents.filteredPng = PDLevelFile::encodePicture(*canvas);
-    contents.thumbnailPng = PDLevelFile::encodePicture(PDLevelFile::fit(*canvas, PDLevelFile::kThumbnailScale));
+    contents.thumbnailPng = PDLevelFile::encodePicture(PDImageFilters::scale(PDLevelFile::kThumbnailScale, *canvas, false));
     contents.levelName = editor->getLevelNameForSharing();
     contents.authorName = editor->getAuthorNameForSharing();
     contents.date = platform::Date::now();
