@@ -2,6 +2,9 @@
 // the undo picture, the pause menu's buttons and the unsaved-level alert.
 #include "EditorFixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include "editor/level/PDLevelFile.h"
 #include "editor/steps/PDEditorStepPlaceholder.h"
 #include "frame/analytics/AnalyticsEvents.h"
@@ -234,6 +237,12 @@ TEST_F(EditorScene, ASavedLevelReopensThroughTheLoadingStepIntoTheTestPlay)
     EXPECT_TRUE(e->levelIsSaved());
     EXPECT_FALSE(e->playingNewLevel());
     EXPECT_EQ(e->getLevelFilenameID(), kFileNumber);
+    // The file is read on a worker; the frame loop goes on meanwhile.
+    for (int i = 0; i < 2000 && e->isReadingLevelFile(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        frames(1);
+    }
+    ASSERT_FALSE(e->isReadingLevelFile());
     EXPECT_EQ(e->getThemeID(), kTheme);
     const auto& pack = progress::GameData::getLevelPacks().at(kTheme);
     EXPECT_EQ(e->getLevelColor(), pack->plandrelColor());
@@ -260,6 +269,10 @@ TEST_F(EditorScene, AFileThatIsNotALevelLeavesANewLevel)
     frames(2);
     auto e = editor();
     ASSERT_TRUE(e);
+    for (int i = 0; i < 2000 && e->isReadingLevelFile(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        frames(1);
+    }
     settle();
     EXPECT_EQ(e->getStepsManager()->getCurrentStepTag(), M::kImageSelection);
     EXPECT_TRUE(e->playingNewLevel());
@@ -313,4 +326,35 @@ TEST_F(EditorScene, TheThemeScreenHidesTheMenuButtonAndTheCanvasSlidesAway)
     EXPECT_FLOAT_EQ(canvas->getPositionX(), 1.5f * win().width);
     frames(50);
     EXPECT_FLOAT_EQ(canvas->getPositionX(), win().width / 2);
+}
+
+TEST_F(EditorScene, TheBrushMarkerFollowsTheRawTouchPointOnEveryProfile)
+{
+    for (const char* profile : {"tablet", "phone", "phone-568", "tablet-retina"}) {
+        SCOPED_TRACE(profile);
+        engine::Director::resetShared();
+        useProfile(profile);
+        auto e = open();
+        e->image(picture(4, 3, {1, 2, 3, 255}), picture(1024, 768, {255, 255, 255, 255}), true);
+        e->eraseLevelImageFromPoint({100, 100}, {130, 140}, 0.6f);
+        EXPECT_TRUE(e->brushTrace()->isVisible());
+        EXPECT_EQ(e->brushTrace()->getPosition(), (engine::Vec2{130, 140}));
+        EXPECT_FLOAT_EQ(e->brushTrace()->getScale(), 0.6f);
+        e->erasingOperationEnded();
+        EXPECT_FALSE(e->brushTrace()->isVisible());
+        EXPECT_TRUE(logged(analytics::kEditorUseEraser));
+        e->waitForUndoImage();
+    }
+}
+
+TEST_F(EditorScene, TheSplashNotificationMakesTheSplashBlink)
+{
+    auto e = open();
+    auto splash = e->getChildByTag(PDEditor::kSplashTag);
+    ASSERT_TRUE(splash);
+    platform::NotificationCenter::shared().postNotification(PDEditor::kSplashNotification);
+    frames(3);
+    EXPECT_GT(splash->getOpacity(), 0);
+    frames(90);
+    EXPECT_EQ(splash->getOpacity(), 0);
 }
