@@ -6,6 +6,7 @@
 #include "editor/steps/PDEditorStepErasing.h"
 #include "editor/steps/PDEditorStepFilterAdjusting.h"
 #include "editor/steps/PDEditorStepImageSelection.h"
+#include "editor/sharing/PDEditorStepSharing.h"
 #include "editor/steps/PDEditorStepPlaceholder.h"
 #include "editor/steps/PDEditorStepThemeSelection.h"
 #include "editor/testplay/PDEditorStepTesting.h"
@@ -23,8 +24,8 @@ PDEditorStepRef PDEditorStepFactory::stepWithTag(int tag)
     case PDEditorStepsManager::kActionSelection: step = PDEditorStep::step<PDEditorStepActionSelection>(); break;
     case PDEditorStepsManager::kSaving: step = PDEditorStep::step<PDEditorStepSaving>(); break;
     case PDEditorStepsManager::kSavingInfo: step = PDEditorStep::step<PDEditorStepSavingInfo>(); break;
+    case PDEditorStepsManager::kSharing: step = PDEditorStep::step<PDEditorStepSharing>(); break;
     case PDEditorStepsManager::kSharingInfo:
-    case PDEditorStepsManager::kSharing:
     case PDEditorStepsManager::kSharingSocial: step = PDEditorStep::step<PDEditorStepPlaceholder>(); break;
     default: return nullptr;
     }
