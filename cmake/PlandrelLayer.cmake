@@ -35,6 +35,14 @@ endfunction()
 function(plandrel_test)
   cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  # Above the engine, sprite sheets are read as the game reads them.
+  foreach(_lib plandrel_platform plandrel_frame plandrel_progress plandrel_play plandrel_menus plandrel_editor plandrel_app
+               play_test_support)
+    if(_lib IN_LIST T_LIBS)
+      target_sources(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fakes/InstallReaders.cpp)
+      break()
+    endif()
+  endforeach()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests
     ${CMAKE_CURRENT_SOURCE_DIR})

@@ -6,6 +6,7 @@
 #include "platform/host/CommandLine.h"
 #include "platform/host/DeviceProfile.h"
 #include "platform/data/Files.h"
+#include "platform/data/SpriteSheetReader.h"
 #include "platform/net/LocalUrlChannel.h"
 
 #include <filesystem>
@@ -30,6 +31,9 @@ int main(int argc, char** argv)
 
     if (!options.dataDir.empty()) platform::Files::setDocumentsFolder(options.dataDir);
     platform::Files::createDirectory(platform::Files::documentsFolder());
+    // Writes cut off by a kill leave their temporary files behind.
+    if (const int swept = platform::Files::sweepStaleTemporaries(platform::Files::documentsFolder()))
+        std::cerr << "plandrel3d: removed " << swept << " stale temporary files\n";
     // Absolute: the engine resolves names found in the bundle a second time.
     if (!options.bundleDir.empty()) platform::Files::setBundleFolder(std::filesystem::absolute(options.bundleDir));
     if (!platform::Files::isDirectory(platform::Files::bundleFolder())) {
@@ -38,6 +42,7 @@ int main(int argc, char** argv)
         return 1;
     }
     engine::FileUtils::shared().setBundleRoot(platform::Files::bundleFolder().string());
+    platform::SpriteSheetReader::install();
     engine::FileUtils::shared().setContentScale(profile->contentScale());
     // The phone edition's smaller pictures live in their own folder of the bundle.
     if (!profile->isTablet()) engine::FileUtils::shared().setEditionFolders({kPhoneEditionFolder});

@@ -1,5 +1,6 @@
 #include "editor/level/PDLevelFile.h"
 
+#include "editor/lineart/PDImageFilters.h"
 #include "platform/data/KeyedArchiver.h"
 #include "platform/data/KeyedUnarchiver.h"
 #include "platform/host/Log.h"
@@ -154,53 +155,6 @@ Bytes PDLevelFile::encodePicture(const engine::Image& image)
     return image.encodePng(engine::PngAlpha::Keep, kPngCompression);
 }
 
-engine::Image PDLevelFile::fit(const engine::Image& image, float scale)
-{
-    if (image.empty() || scale <= 0) return {};
-    const double frameW = kFrameWidth * double(scale);
-    const double frameH = kFrameHeight * double(scale);
-    double w = frameW;
-    double h = double(image.height()) * frameW / double(image.width());
-    if (h > frameH) {
-        w *= frameH / h;
-        h = frameH;
-    }
-    const int outW = std::max(1, int(std::lround(w)));
-    const int outH = std::max(1, int(std::lround(h)));
-    engine::Image out(outW, outH);
-    const double sx = double(image.width()) / outW;
-    const double sy = double(image.height()) / outH;
-    const std::uint8_t* src = image.data();
-    std::uint8_t* dst = out.data();
-    const int srcW = image.width();
-    for (int y = 0; y < outH; ++y) {
-        const double y0 = y * sy, y1 = std::min<double>(image.height(), (y + 1) * sy);
-        for (int x = 0; x < outW; ++x) {
-            const double x0 = x * sx, x1 = std::min<double>(srcW, (x + 1) * sx);
-            double acc[4] = {0, 0, 0, 0};
-            double total = 0;
-            // Each source pixel counts by the part of it under the target pixel
-            // (bilinear-like when enlarging, an area average when shrinking).
-            for (int iy = int(y0); iy < int(std::ceil(y1)) && iy < image.height(); ++iy) {
-                const double wy = std::min<double>(iy + 1, y1) - std::max<double>(iy, y0);
-                if (wy <= 0) continue;
-                for (int ix = int(x0); ix < int(std::ceil(x1)) && ix < srcW; ++ix) {
-                    const double wx = std::min<double>(ix + 1, x1) - std::max<double>(ix, x0);
-                    if (wx <= 0) continue;
-                    const double k = wx * wy;
-                    const std::uint8_t* p = src + (std::size_t(iy) * srcW + ix) * 4;
-                    for (int c = 0; c < 4; ++c) acc[c] += p[c] * k;
-                    total += k;
-                }
-            }
-            std::uint8_t* q = dst + (std::size_t(y) * outW + x) * 4;
-            for (int c = 0; c < 4; ++c) q[c] = total > 0 ? std::uint8_t(std::lround(acc[c] / total)) : 0;
-        }
-    }
-    if (image.premultiplied()) out.premultiplyAlpha();
-    return out;
-}
-
 // ---------------------------------------------------------------- folder and names
 
 platform::Files::Path PDLevelFile::savedLevelsFolder()
@@ -283,9 +237,9 @@ int PDLevelFile::saveLevel(const platform::Files::Path& folder, const SaveReques
 
     Contents contents;
     if (request.originalImage && !request.originalImage->empty())
-        contents.originalPng = encodePicture(fit(*request.originalImage, 1.0f));
+        contents.originalPng = encodePicture(PDImageFilters::scale(kPhotoScale, *request.originalImage, false));
     contents.filteredPng = encodePicture(request.canvasImage);
-    contents.thumbnailPng = encodePicture(fit(request.canvasImage, kThumbnailScale));
+    contents.thumbnailPng = encodePicture(PDImageFilters::scale(kThumbnailScale, request.canvasImage, false));
     contents.levelName = request.levelName;
     contents.authorName = request.authorName;
     contents.date = request.date;

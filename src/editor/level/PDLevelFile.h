@@ -44,11 +44,10 @@ public:
     static constexpr int kSaveFailed = 0;
     static constexpr int kFolderFull = -11;
 
-    // The thumbnail is the canvas scaled to a tenth.
+    // The photo is fitted into the canvas frame and the thumbnail into a
+    // tenth of it.
+    static constexpr float kPhotoScale = 1.0f;
     static constexpr float kThumbnailScale = 0.1f;
-    // Pictures are fitted into the canvas frame.
-    static constexpr int kFrameWidth = 1024;
-    static constexpr int kFrameHeight = 768;
 
     // Limits on outside files: the whole file, and each picture's sides
     // (checked in the PNG header before anything is decoded).
@@ -91,10 +90,6 @@ public:
     // limit, and a clean decode.
     static platform::Result<engine::Image> decodePicture(std::span<const std::uint8_t> png);
     static Bytes encodePicture(const engine::Image& image);
-
-    // Fits a picture into kFrameWidth·s x kFrameHeight·s, width first, with
-    // its aspect kept (an area average when shrinking, so thin lines stay).
-    static engine::Image fit(const engine::Image& image, float scale);
 
     // ---- the player's folder ----
     static platform::Files::Path savedLevelsFolder();

@@ -68,31 +68,16 @@ PDEditorRef PDEditor::editor()
     return e;
 }
 
-engine::SceneRef PDEditor::sceneWithLevel(const std::string& path) { return PDScene::sceneWithLayer(editorWithLevel(path)); }
+engine::SceneRef PDEditor::sceneWithLevel(const std::string& path)
+{
+    return PDScene::sceneWithLayer(editorWithLevel(path));
+}
 
 PDEditorRef PDEditor::editorWithLevel(const std::string& path)
 {
     auto e = editor();
-    if (e->loadLevelFromFile(path)) {
-        e->m_levelWasEdited = false;
-        e->m_newLevel = false;
-    }
+    e->loadLevelFromFile(path);
     return e;
-}
-
-bool PDEditor::loadLevelFromFile(const std::string& path)
-{
-    auto data = PDEditorLevelData::getSavelLevelData(path);
-    if (!data || !data->filteredImage) {
-        PDLog("not a level file: %s", path.c_str());
-        return false;
-    }
-    LoadedLevel record;
-    record.themeID = static_cast<int>(data->theme);
-    if (data->originalImage) record.originalImage = std::make_shared<const engine::Image>(std::move(*data->originalImage));
-    record.filteredImage = std::make_shared<const engine::Image>(std::move(*data->filteredImage));
-    loadLevelWithData(std::move(record), PDLevelFile::getLevelIDFromFilename(path));
-    return true;
 }
 
 PDEditor::~PDEditor()
@@ -456,6 +441,35 @@ void PDEditor::applyTheme(int themeID)
 
 // ---- reopening a saved level ----
 
+void PDEditor::loadLevelFromFile(const std::string& path)
+{
+    m_levelWasEdited = false;
+    m_newLevel = false;
+    m_levelFileID = PDLevelFile::getLevelIDFromFilename(path);
+    m_readingLevelFile = true;
+    if (auto manager = getStepsManager()) manager->showLoadingStep();
+    // Decoding three pictures takes longer than a frame: a worker reads them.
+    platform::Workers::detach(
+        std::static_pointer_cast<PDEditor>(self()), [path] { return PDEditorLevelData::getSavelLevelData(path); },
+        [path](PDEditor& editor, PDEditorLevelDataRef record) {
+            editor.m_readingLevelFile = false;
+            if (!record || !record->filteredImage) {
+                PDLog("Level file %s does not open", path.c_str());
+                editor.m_levelWasEdited = true;
+                editor.m_newLevel = true;
+                editor.m_levelFileID = 0;
+                if (auto manager = editor.getStepsManager()) manager->showFirstStep();
+                return;
+            }
+            LoadedLevel level;
+            level.themeID = static_cast<int>(record->theme);
+            if (record->originalImage)
+                level.originalImage = std::make_shared<const engine::Image>(std::move(*record->originalImage));
+            level.filteredImage = std::make_shared<const engine::Image>(std::move(*record->filteredImage));
+            editor.loadLevelWithData(std::move(level), PDLevelFile::getLevelIDFromFilename(path));
+        });
+}
+
 void PDEditor::loadLevelWithData(LoadedLevel record, int fileID)
 {
     if (auto menu = getIngameMenu()) menu->hideInstantly();
@@ -466,7 +480,8 @@ void PDEditor::loadLevelWithData(LoadedLevel record, int fileID)
     applyTheme(record.themeID);
     m_levelWasEdited = false;
     m_newLevel = false;
-    if (auto manager = getStepsManager()) manager->showLoadingStep();
+    if (auto manager = getStepsManager(); manager && manager->currentStep() != PDEditorStepsManager::kLoadingStepIndex)
+        manager->showLoadingStep();
     m_loadedLevelData = std::move(record);
     const auto& packs = progress::GameData::getLevelPacks();
     std::string name = static_cast<unsigned>(m_themeID) < packs.size()

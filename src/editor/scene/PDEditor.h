@@ -61,12 +61,9 @@ public:
 
     static engine::SceneRef scene();
     static PDEditorRef editor();
-    // The saved level at the path, reopened; a file that cannot be read
-    // leaves a new level.
+    // The editor reopening the level file at `path`.
     static engine::SceneRef sceneWithLevel(const std::string& path);
     static PDEditorRef editorWithLevel(const std::string& path);
-    // False (and nothing changed) when the file does not read as a level.
-    bool loadLevelFromFile(const std::string& path);
     PDEditor() = default;
     ~PDEditor() override;
     void init();
@@ -80,6 +77,10 @@ public:
     // Reopens a saved level: the loading step while the theme's background
     // loads, then the test play.
     void loadLevelWithData(LoadedLevel record, int fileID);
+    // Reads the file on a worker while the loading step shows; a file that
+    // does not read leaves a new level.
+    void loadLevelFromFile(const std::string& path);
+    bool isReadingLevelFile() const { return m_readingLevelFile; }
 
     // ---- step delegate ----
     EditorImageRef getOriginalLevelImage() const override { return m_currentOriginalLevelImage; }
@@ -174,6 +175,7 @@ private:
     int m_themeID = kDefaultThemeID;
     int m_levelFileID = 0;
     std::optional<LoadedLevel> m_loadedLevelData;
+    bool m_readingLevelFile = false;
     std::string m_levelSharingLink;
     std::string m_levelNameForSharing;
     std::string m_authorNameForSharing;

@@ -1,17 +1,21 @@
 #include "editor/steps/PDEditorStepFactory.h"
 
+#include "editor/saving/PDEditorStepActionSelection.h"
+#include "editor/saving/PDEditorStepSaving.h"
+#include "editor/saving/PDEditorStepSavingInfo.h"
 #include "editor/steps/PDEditorStepPlaceholder.h"
+#include "editor/testplay/PDEditorStepTesting.h"
 #include "editor/steps/PDEditorStepsManager.h"
 
 PDEditorStepRef PDEditorStepFactory::stepWithTag(int tag)
 {
     PDEditorStepRef step;
     switch (tag) {
+    case PDEditorStepsManager::kTesting: step = PDEditorStep::step<PDEditorStepTesting>(); break;
+    case PDEditorStepsManager::kActionSelection: step = PDEditorStep::step<PDEditorStepActionSelection>(); break;
+    case PDEditorStepsManager::kSaving: step = PDEditorStep::step<PDEditorStepSaving>(); break;
+    case PDEditorStepsManager::kSavingInfo: step = PDEditorStep::step<PDEditorStepSavingInfo>(); break;
     case PDEditorStepsManager::kImageSelection:
-    case PDEditorStepsManager::kTesting:
-    case PDEditorStepsManager::kActionSelection:
-    case PDEditorStepsManager::kSaving:
-    case PDEditorStepsManager::kSavingInfo:
     case PDEditorStepsManager::kSharingInfo:
     case PDEditorStepsManager::kSharing:
     case PDEditorStepsManager::kSharingSocial:

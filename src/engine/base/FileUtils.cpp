@@ -1,5 +1,7 @@
 #include "engine/base/FileUtils.h"
 
+#include "engine/base/RegularFile.h"
+
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -120,9 +122,9 @@ std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& name)
 {
     auto path = fullPathForFilename(name);
     if (!path) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto bytes = RegularFile::read(*path);
+    if (!bytes) return std::nullopt;
+    return std::move(bytes.value());
 }
 
 } // namespace engine

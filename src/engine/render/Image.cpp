@@ -1,5 +1,7 @@
 #include "engine/render/Image.h"
 
+#include "engine/base/RegularFile.h"
+
 #include <algorithm>
 
 #include <png.h>
@@ -21,7 +23,7 @@ constexpr uint8_t kJpegSignature[3] = {0xff, 0xd8, 0xff};
 
 bool sizeAcceptable(long w, long h)
 {
-    return w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide;
+    return w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide && w * h <= Image::kMaxPixels;
 }
 
 Result<Image> decodePng(const uint8_t* data, std::size_t size)
@@ -132,10 +134,9 @@ Result<Image> Image::decode(const uint8_t* data, std::size_t size)
 
 Result<Image> Image::load(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<Image>::fail("cannot open " + path);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto image = decode(bytes.data(), bytes.size());
+    auto bytes = RegularFile::read(path);
+    if (!bytes) return Result<Image>::fail(bytes.error());
+    auto image = decode(bytes->data(), bytes->size());
     if (!image) return Result<Image>::fail(path + ": " + image.error());
     return image;
 }

@@ -18,8 +18,11 @@ enum class PngAlpha { Keep, ForceOpaque, DropToRgb };
 
 class Image final {
 public:
-    // Larger pictures are refused before any allocation.
+    // Larger pictures are refused before any allocation: a file of a few
+    // hundred bytes may claim a picture of a gigabyte. 64 megapixels is more
+    // than any camera photo the editor is given.
     static constexpr int kMaxSide = 16384;
+    static constexpr long kMaxPixels = 64L * 1024 * 1024;
 
     Image() = default;
     Image(int width, int height);   // transparent black

@@ -6,6 +6,7 @@
 #include "frame/text/LocalizationHelper.h"
 #include "frame/startup/Options.h"
 #include "frame/router/TargetScene.h"
+#include "frame/ui/BackKey.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/media/AudioEngine.h"
 #include "platform/services/CrashReporter.h"
@@ -321,6 +322,8 @@ bool AppDelegate::openURL(const std::string& url)
     // Completes the social network's login.
     return m_facebook && m_facebook->handleOpenURL(url);
 }
+
+bool AppDelegate::pressBackButton() { return BackKey::press(); }
 
 void AppDelegate::previewLevelWithLevelURL(const std::string& url)
 {

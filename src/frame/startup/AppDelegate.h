@@ -57,6 +57,8 @@ public:
     // A level link goes to the shared-level viewer through the router; any
     // other URL to the social-network client.
     bool openURL(const std::string& url) override;
+    // Escape: the back or menu button on top of the running screen.
+    bool pressBackButton() override;
 
     // True exactly when the URL's path extension is "pdlevel" (case matters).
     static bool checkLevelURL(const std::string& url);

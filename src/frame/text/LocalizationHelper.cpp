@@ -45,6 +45,8 @@ const platform::StringsTable* tableFor(const std::string& language, const std::s
                 loaded = std::move(result.table);
             else
                 PDLog("%s", result.error.c_str());
+        } else {
+            PDLog("string table %s missing", path.c_str());
         }
         it = s.tables.emplace(key, std::move(loaded)).first;
     }

@@ -35,6 +35,7 @@ public:
         return std::make_shared<T>(normal, selected, nullptr, std::move(callback));
     }
 
+    bool answersBackKey() const override { return true; }
     std::string className() const override { return "BackButton"; }
 
 private:

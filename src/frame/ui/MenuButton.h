@@ -36,5 +36,13 @@ public:
                                                               bool fromSpriteSheet = false,
                                                               uint8_t value = kDefaultRolloverBrightness);
 
+    // Whether the Escape key presses this button (a back, menu, continue or
+    // close button); back buttons answer it without being told.
+    virtual bool answersBackKey() const { return m_answersBackKey; }
+    void setAnswersBackKey(bool answers) { m_answersBackKey = answers; }
+
     std::string className() const override { return "MenuButton"; }
+
+private:
+    bool m_answersBackKey = false;
 };

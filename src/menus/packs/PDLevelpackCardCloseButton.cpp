@@ -11,5 +11,8 @@ MenuButtonRef PDLevelpackCardCloseButton::buttonWithTarget(Callback callback)
                                                  *selected, true);
     for (auto* s : {normal.get(), selected.get()})
         if (s->getTexture()) s->getTexture()->setAntiAliasTexParameters();
-    return std::make_shared<PDLevelpackCardCloseButton>(normal, selected, nullptr, std::move(callback));
+    auto button = std::make_shared<PDLevelpackCardCloseButton>(normal, selected, nullptr, std::move(callback));
+    // An open card is closed by Escape before the screen's back button leaves.
+    button->setAnswersBackKey(true);
+    return button;
 }

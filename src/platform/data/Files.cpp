@@ -1,9 +1,13 @@
 #include "platform/data/Files.h"
 
+#include "engine/base/RegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string_view>
 #include <fcntl.h>
 #include <mutex>
 #include <random>
@@ -59,12 +63,30 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size)
     return true;
 }
 
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr int kMaxAsideAttempts = 100;
+
+std::string timeStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+bool allDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string temporarySuffix()
 {
     static std::mutex mutex;
     static std::mt19937_64 random{std::random_device{}()};
     std::lock_guard lock(mutex);
-    return ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000000ull);
+    return kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000000ull);
 }
 
 } // namespace
@@ -174,28 +196,9 @@ std::optional<Date> Files::creationDate(const Path& path)
 
 Result<Files::Bytes> Files::readFile(const Path& path, std::size_t maxBytes)
 {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return Result<Bytes>::failure(errnoText("cannot open", path));
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return Result<Bytes>::failure(errnoText("cannot read", path));
-    if (!S_ISREG(info.st_mode)) return Result<Bytes>::failure("not a file: " + path.string());
-    if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
-        return Result<Bytes>::failure("file too large: " + path.string());
-    Bytes bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return Result<Bytes>::failure(errnoText("cannot read", path));
-        }
-        if (n == 0) break;
-        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
-            return Result<Bytes>::failure("file too large: " + path.string());
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    return Result<Bytes>::success(std::move(bytes));
+    auto bytes = engine::RegularFile::read(path.string(), maxBytes);
+    if (!bytes) return Result<Bytes>::failure(bytes.error());
+    return Result<Bytes>::success(std::move(bytes.value()));
 }
 
 Status Files::writeFileAtomically(const Path& path, std::span<const std::uint8_t> bytes)
@@ -229,6 +232,49 @@ Status Files::writeFileAtomically(const Path& path, std::span<const std::uint8_t
 Status Files::writeFileAtomically(const Path& path, const std::string& text)
 {
     return writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::optional<fs::path> Files::moveAside(const Path& file)
+{
+    const std::string base = file.string() + kDamagedMark + timeStamp();
+    for (int attempt = 0; attempt < kMaxAsideAttempts; ++attempt) {
+        const fs::path target = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(target, ec))) continue;
+        if (::rename(file.c_str(), target.c_str()) == 0) return target;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool Files::isTemporaryName(const std::string& name)
+{
+    // "." + target name + ".tmp-<pid>-<random>"
+    if (name.size() < 2 || name[0] != '.') return false;
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark < 2) return false;
+    const std::string_view tail = std::string_view(name).substr(mark + std::strlen(kTemporaryMark));
+    const std::size_t dash = tail.find('-');
+    return dash != std::string_view::npos && allDigits(tail.substr(0, dash)) && allDigits(tail.substr(dash + 1));
+}
+
+int Files::sweepStaleTemporaries(const Path& folder, double minimumAge)
+{
+    int removed = 0;
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!isTemporaryName(name)) continue;
+        std::error_code statError;
+        if (!fs::is_regular_file(fs::symlink_status(it->path(), statError))) continue;
+        const auto changed = fs::last_write_time(it->path(), statError);
+        if (statError) continue;
+        const double age = std::chrono::duration<double>(now - changed).count();
+        if (age < minimumAge) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 void Files::setFailBeforeRenameHookForTesting(std::function<bool(const Path&)> hook)

@@ -62,6 +62,21 @@ public:
     static Status writeFileAtomically(const Path& path, std::span<const std::uint8_t> bytes);
     static Status writeFileAtomically(const Path& path, const std::string& text);
 
+    // A damaged file is kept beside the new one under this mark and the time:
+    // "<name>.damaged-YYYYMMDD-HHMMSS" (with a counter when taken). The new
+    // path, or none when it could not be moved.
+    static constexpr const char* kDamagedMark = ".damaged-";
+    static std::optional<Path> moveAside(const Path& file);
+
+    // Temporary files of writeFileAtomically left by a process killed in the
+    // middle of a write: removes those in the folder (not below) last changed
+    // more than minimumAge ago, so a write running now in another process
+    // sharing the folder is left alone. Returns how many went.
+    static constexpr double kStaleTemporaryAgeSeconds = 600;
+    static int sweepStaleTemporaries(const Path& folder, double minimumAge = kStaleTemporaryAgeSeconds);
+    // True for the names writeFileAtomically gives its temporary files.
+    static bool isTemporaryName(const std::string& name);
+
     // Tests: when the hook answers true for a path, the write fails after the
     // temporary file is written and before the rename.
     static void setFailBeforeRenameHookForTesting(std::function<bool(const Path&)> hook);

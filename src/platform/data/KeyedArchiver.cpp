@@ -1,11 +1,16 @@
 #include "platform/data/KeyedArchiver.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform {
 namespace {
 
 constexpr const char* kNull = "$null";
+
+// Saves archive the same graph again and again: starting with room for as
+// many objects as the last archive held spares the list its regrowing.
+std::atomic<std::size_t> g_lastObjectCount{0};
 
 const std::vector<std::string>& chainFor(const std::string& name)
 {
@@ -23,6 +28,7 @@ const std::vector<std::string>& chainFor(const std::string& name)
 
 KeyedArchiver::KeyedArchiver()
 {
+    m_objects.reserve(g_lastObjectCount.load(std::memory_order_relaxed));
     m_objects.emplace_back(kNull);
 }
 
@@ -224,6 +230,7 @@ Result<std::vector<std::uint8_t>> KeyedArchiver::archivedDataWithRootObject(cons
     KeyedArchiver archiver;
     archiver.encodeObject(rootKey, root);
     if (!archiver.error().empty()) return Result<std::vector<std::uint8_t>>::failure(archiver.error());
+    g_lastObjectCount.store(archiver.m_objects.size(), std::memory_order_relaxed);
     // The archiver ends here: its objects move into the list instead of being copied.
     return PlistWriter::write(wrap(std::move(archiver.m_top), std::move(archiver.m_objects)), format);
 }

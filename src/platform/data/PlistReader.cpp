@@ -4,6 +4,7 @@
 
 #include <plist/plist.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -224,8 +225,13 @@ private:
         case 0x3:
             if (low != 3) return fail("date of unsupported width");
             if (!inBounds(at, 8)) return fail("date runs past the end");
-            out = PlistValue(Date::fromSecondsSince2001(readReal(at, 8)));
+        {
+            // A date of NaN or infinity is no moment at all.
+            const double seconds = readReal(at, 8);
+            if (!std::isfinite(seconds)) return fail("date is not a finite number of seconds");
+            out = PlistValue(Date::fromSecondsSince2001(seconds));
             return spend(0);
+        }
         case 0x4: {
             std::uint64_t count = 0;
             if (!readCount(at, low, count)) return false;
@@ -458,6 +464,9 @@ Result<PlistValue> PlistReader::readXml(std::span<const std::uint8_t> bytes)
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (text.find("<plist") == std::string_view::npos)
         return Result<PlistValue>::failure("not a property list (neither bplist00 nor XML <plist>)");
+    // Not a character XML allows; the parser underneath would cut strings there.
+    if (text.find('\0') != std::string_view::npos)
+        return Result<PlistValue>::failure("XML property list holds a NUL byte");
     if (!xmlNestingWithin(text, kMaxDepth))
         return Result<PlistValue>::failure("XML property list: nesting is deeper than " + std::to_string(kMaxDepth));
     plist_t root = nullptr;

@@ -1,10 +1,15 @@
 #include "platform/data/StringsTable.h"
 
+#include "engine/base/RegularFile.h"
+
 #include <fstream>
 #include <sstream>
 
 namespace platform {
 namespace {
+
+// Our largest table is a few kilobytes.
+constexpr std::size_t kMaxTableBytes = 16u * 1024 * 1024;
 
 class Parser {
 public:
@@ -108,11 +113,9 @@ StringsTable::Loaded StringsTable::parse(const std::string& text)
 
 StringsTable::Loaded StringsTable::load(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, "cannot open " + path};
-    std::ostringstream text;
-    text << in.rdbuf();
-    Loaded result = parse(text.str());
+    auto bytes = engine::RegularFile::read(path, kMaxTableBytes);
+    if (!bytes) return {std::nullopt, bytes.error()};
+    Loaded result = parse(std::string(bytes->begin(), bytes->end()));
     if (!result.error.empty()) result.error = path + ": " + result.error;
     return result;
 }

@@ -34,12 +34,11 @@ void UserDefaults::load()
     m_dirty = false;
     if (!Files::exists(m_file)) return;
     auto read = PlistReader::readFile(m_file);
-    if (!read) {
-        PDLog("%s unreadable, starting empty: %s", m_file.filename().c_str(), read.error().c_str());
-        return;
-    }
-    if (!read->isDictionary()) {
-        PDLog("%s holds no dictionary, starting empty", m_file.filename().c_str());
+    if (!read || !read->isDictionary()) {
+        // Kept aside, so the next save does not destroy what may still be mended.
+        const auto aside = Files::moveAside(m_file);
+        PDLog("%s unreadable (%s), starting empty; kept as %s", m_file.filename().c_str(),
+              read ? "no dictionary inside" : read.error().c_str(), aside ? aside->filename().c_str() : "(not moved)");
         return;
     }
     m_values = std::move(read).value();

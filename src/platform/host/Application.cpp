@@ -15,9 +15,11 @@
 #include "platform/media/AudioEngine.h"
 #include "platform/host/Log.h"
 #include "platform/host/MainQueue.h"
+#include "platform/host/MouseFingers.h"
 #include "platform/host/NotificationCenter.h"
 #include "platform/host/ScriptCommand.h"
 #include "platform/host/ScriptRunner.h"
+#include "platform/host/WindowFit.h"
 #include "platform/picker/ImagePicker.h"
 
 #include <SDL.h>
@@ -36,12 +38,10 @@ namespace {
 
 Application* g_current = nullptr;
 
-// The emulated second finger (right mouse button) and real touches get ids
-// clear of the mouse's own finger 0.
-constexpr int kMouseFinger = 0;
-constexpr int kMirrorFinger = 1;
+// Real touches get ids clear of the mouse's fingers.
 constexpr int kFirstRealTouchId = 100;
 constexpr Uint32 kFrameMillis = 16;
+constexpr const char* kEscapeKey = "Escape";
 constexpr const char* kWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
 
 } // namespace
@@ -91,10 +91,8 @@ public:
 
     void beginFrame() override
     {
-        int dw = 0, dh = 0;
-        SDL_GL_GetDrawableSize(m_window, &dw, &dh);
-        engine::Rect fit = letterbox(static_cast<float>(dw), static_cast<float>(dh));
-        m_renderer->setViewport(fit, engine::Size{static_cast<float>(dw), static_cast<float>(dh)});
+        const engine::Size drawable = drawableSize();
+        m_renderer->setViewport(WindowFit::letterbox(drawable, m_points), drawable);
         m_frameStart = SDL_GetTicks();
     }
 
@@ -107,24 +105,21 @@ public:
         }
     }
 
+    // Through the same fit as the drawing: window coordinates are scaled to
+    // the drawable's pixels first (they differ on high-density screens).
     engine::Vec2 toPoints(float x, float y) const override
     {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(m_window, &ww, &wh);
-        engine::Rect fit = letterbox(static_cast<float>(ww), static_cast<float>(wh));
-        float s = fit.size.width / m_points.width;
-        // The fit rectangle is bottom-up; window coordinates are top-down.
-        float top = static_cast<float>(wh) - fit.maxY();
-        return {(x - fit.origin.x) / s, (y - top) / s};
+        return WindowFit::toPoints({x, y}, {static_cast<float>(ww), static_cast<float>(wh)}, drawableSize(), m_points);
     }
 
 private:
-    // The largest rectangle of the picture's shape centred in w x h.
-    engine::Rect letterbox(float w, float h) const
+    engine::Size drawableSize() const
     {
-        float s = std::min(w / m_points.width, h / m_points.height);
-        float fw = m_points.width * s, fh = m_points.height * s;
-        return {std::floor((w - fw) / 2), std::floor((h - fh) / 2), fw, fh};
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(m_window, &dw, &dh);
+        return {static_cast<float>(dw), static_cast<float>(dh)};
     }
 
     SDL_Window* m_window;
@@ -221,10 +216,21 @@ bool Application::openView()
     }
     engine::GLContext::setSDLWindowAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (m_config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          static_cast<int>(m_config.points.width),
-                                          static_cast<int>(m_config.points.height), flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int width = static_cast<int>(m_config.points.width), height = static_cast<int>(m_config.points.height);
+    SDL_Rect display{};
+    if (m_config.fullscreen && SDL_GetDisplayBounds(0, &display) == 0) {
+        // Made at the display's size from the start: without a window manager
+        // nobody would resize a window that asks to be full screen.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        x = display.x;
+        y = display.y;
+        width = display.w;
+        height = display.h;
+    } else if (m_config.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    SDL_Window* window = SDL_CreateWindow(m_config.title.c_str(), x, y, width, height, flags);
     if (!window) {
         std::cerr << "plandrel3d: cannot open a window: " << SDL_GetError() << "\n";
         return false;
@@ -249,6 +255,7 @@ int Application::run(ApplicationDelegate& delegate)
     director.setWinSize(m_config.points);
     director.setContentScaleFactor(m_config.contentScale);
     director.getTouchDispatcher().setViewHeight(m_config.points.height);
+    m_mouse = std::make_unique<MouseFingers>(director.getTouchDispatcher(), m_config.points);
     // Headless runs step exactly 1/60 s; a window follows the clock.
     director.setFixedStep(m_config.headless);
 
@@ -410,32 +417,21 @@ void Application::pumpEvents()
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION: {
-            bool left = e.type == SDL_MOUSEMOTION ? (e.motion.state & SDL_BUTTON_LMASK) : e.button.button == SDL_BUTTON_LEFT;
-            bool right = e.type == SDL_MOUSEMOTION ? (e.motion.state & SDL_BUTTON_RMASK) : e.button.button == SDL_BUTTON_RIGHT;
-            float mx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
-            float my = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
-            engine::Vec2 p = m_view->toPoints(mx, my);
-            // The right button is a two-finger gesture: the cursor and its
-            // mirror image about the window centre.
-            engine::Vec2 mirror{m_config.points.width - p.x, m_config.points.height - p.y};
-            if (e.type == SDL_MOUSEBUTTONDOWN) {
-                if (left) touchDown(kMouseFinger, p.x, p.y);
-                if (right) {
-                    touchDown(kMouseFinger, p.x, p.y);
-                    touchDown(kMirrorFinger, mirror.x, mirror.y);
-                }
-            } else if (e.type == SDL_MOUSEBUTTONUP) {
-                if (left) touchUp(kMouseFinger, p.x, p.y);
-                if (right) {
-                    touchUp(kMouseFinger, p.x, p.y);
-                    touchUp(kMirrorFinger, mirror.x, mirror.y);
-                }
-            } else if (left || right) {
-                touchMove(kMouseFinger, p.x, p.y);
-                if (right) touchMove(kMirrorFinger, mirror.x, mirror.y);
-            }
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+            const auto button = e.button.button == SDL_BUTTON_LEFT ? MouseFingers::Button::Left : MouseFingers::Button::Right;
+            const engine::Vec2 p = m_view->toPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (e.type == SDL_MOUSEBUTTONDOWN) m_mouse->press(button, p);
+            else m_mouse->release(button, p);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            m_mouse->moveTo(m_view->toPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEWHEEL: {
+            // Up (away from the player) turns anticlockwise, whichever way the system flips it.
+            const float notches = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            m_mouse->wheel(notches);
             break;
         }
         case SDL_FINGERDOWN:
@@ -471,6 +467,8 @@ void Application::pumpEvents()
         default: break;
         }
     }
+    // The frame's mouse motion as one touch event.
+    m_mouse->endFrame();
 }
 
 void Application::touchDown(int id, float x, float y)
@@ -492,7 +490,12 @@ void Application::touchCancel(int id) { engine::Director::shared().getTouchDispa
 
 bool Application::pressAlertButton(int index) { return m_modal && m_modal->pressAlertButton(index); }
 bool Application::typeText(const std::string& text) { return m_modal && m_modal->typeText(text); }
-bool Application::pressKey(const std::string& name) { return m_modal && m_modal->pressKey(name); }
+bool Application::pressKey(const std::string& name)
+{
+    if (m_modal && m_modal->pressKey(name)) return true;
+    // Escape, unless an alert or form takes it, presses the screen's back or menu button.
+    return name == kEscapeKey && m_delegate && m_delegate->pressBackButton();
+}
 
 void Application::lifecycleEvent(const std::string& name)
 {

@@ -31,6 +31,8 @@ struct HostConfig {
     std::string title = "Plandrel 3D";
 };
 
+class MouseFingers;
+
 class Application final : public ScriptTarget {
 public:
     explicit Application(HostConfig config);
@@ -85,6 +87,7 @@ private:
     HostConfig m_config;
     std::unique_ptr<View> m_view;
     std::unique_ptr<engine::NullRenderer> m_nullRenderer;
+    std::unique_ptr<MouseFingers> m_mouse;
     ApplicationDelegate* m_delegate = nullptr;
     ModalInput* m_modal = nullptr;
     bool m_quitRequested = false;

@@ -22,6 +22,9 @@ public:
     virtual void significantTimeChange() {}
     // A URL handed to the running game; answers whether it was handled.
     virtual bool openURL(const std::string& url) { return false; }
+    // The Escape key: presses the screen's back or menu button; answers
+    // whether there was one.
+    virtual bool pressBackButton() { return false; }
 };
 
 } // namespace platform

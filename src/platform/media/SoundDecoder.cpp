@@ -1,8 +1,11 @@
 #include "platform/media/SoundDecoder.h"
 
+#include "engine/base/RegularFile.h"
+
 #include <mpg123.h>
 
 #include <cstring>
+#include <unistd.h>
 #include <mutex>
 
 namespace platform {
@@ -23,6 +26,16 @@ std::uint32_t le32(const unsigned char* p)
            std::uint32_t(p[3]) << 24;
 }
 
+// A FIFO in place of a sound would block fopen for ever.
+std::FILE* openRegular(const std::string& path, std::string* error)
+{
+    const int fd = engine::RegularFile::openForReading(path, error);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) ::close(fd);
+    return file;
+}
+
 std::uint16_t le16(const unsigned char* p)
 {
     return std::uint16_t(p[0] | p[1] << 8);
@@ -32,9 +45,10 @@ std::uint16_t le16(const unsigned char* p)
 
 std::unique_ptr<SoundDecoder> SoundDecoder::open(const std::string& path, std::string* error)
 {
-    std::FILE* probe = std::fopen(path.c_str(), "rb");
+    std::string why;
+    std::FILE* probe = openRegular(path, &why);
     if (!probe) {
-        fail(error, "cannot open " + path + ": " + std::strerror(errno));
+        fail(error, why);
         return nullptr;
     }
     unsigned char head[12] = {};
@@ -56,6 +70,7 @@ SoundDecoder::~SoundDecoder()
         mpg123_delete(h);
     }
     if (m_file) std::fclose(m_file);
+    if (m_mpgFd >= 0) ::close(m_mpgFd);
 }
 
 bool SoundDecoder::openMp3(const std::string& path, std::string* error)
@@ -77,7 +92,13 @@ bool SoundDecoder::openMp3(const std::string& path, std::string* error)
     for (std::size_t i = 0; i < count; ++i)
         mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
-    if (mpg123_open(h, path.c_str()) != MPG123_OK) {
+    std::string why;
+    m_mpgFd = engine::RegularFile::openForReading(path, &why);
+    if (m_mpgFd < 0) {
+        fail(error, why);
+        return false;
+    }
+    if (mpg123_open_fd(h, m_mpgFd) != MPG123_OK) {
         fail(error, "cannot open " + path + ": " + mpg123_strerror(h));
         return false;
     }
@@ -97,7 +118,7 @@ bool SoundDecoder::openMp3(const std::string& path, std::string* error)
 
 bool SoundDecoder::openWave(const std::string& path, std::string* error)
 {
-    m_file = std::fopen(path.c_str(), "rb");
+    m_file = openRegular(path, nullptr);
     if (!m_file) {
         fail(error, "cannot open " + path);
         return false;

@@ -39,6 +39,7 @@ private:
 
     void* m_mpg = nullptr;          // mpg123_handle*
     std::FILE* m_file = nullptr;    // WAVE data
+    int m_mpgFd = -1;               // the MP3 file, read by mpg123
     long m_dataStart = 0;
     std::uint32_t m_dataBytes = 0;
     std::uint32_t m_dataRead = 0;

@@ -4,6 +4,7 @@
 #include "platform/host/MainQueue.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -14,7 +15,10 @@ namespace platform {
 namespace {
 
 constexpr int kPollMillis = 100;
-constexpr std::size_t kMaxUrlBytes = 64 * 1024;
+// A sender writes its lines at once and closes. One that trickles bytes or
+// sends more than any URL would keep the next start waiting: dropped.
+constexpr auto kConnectionDeadline = std::chrono::milliseconds(1500);
+constexpr std::size_t kMaxConnectionBytes = 16 * 1024;
 
 bool fillAddress(const std::filesystem::path& path, sockaddr_un& address)
 {
@@ -24,6 +28,28 @@ bool fillAddress(const std::filesystem::path& path, sockaddr_un& address)
     if (text.size() >= sizeof address.sun_path) return false;
     std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
     return true;
+}
+
+// Everything the client sends until it closes; false when it misses the
+// deadline or exceeds the cap.
+bool receiveAll(int client, std::string& data)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kConnectionDeadline;
+    char buffer[1024];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd c{client, POLLIN, 0};
+        const int ready = ::poll(&c, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        const ssize_t n = ::recv(client, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (data.size() + static_cast<std::size_t>(n) > kMaxConnectionBytes) return false;
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
 }
 
 } // namespace
@@ -95,13 +121,10 @@ void LocalUrlChannel::acceptLoop()
         int client = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
         std::string data;
-        char buffer[1024];
-        pollfd c{client, POLLIN, 0};
-        // A sender writes one line and closes; a silent one is dropped.
-        while (data.size() < kMaxUrlBytes && ::poll(&c, 1, 1000) > 0) {
-            ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            data.append(buffer, static_cast<std::size_t>(n));
+        if (!receiveAll(client, data)) {
+            ::close(client);
+            PDLog("dropped a URL sender: too slow or too much (%zu bytes)", data.size());
+            continue;
         }
         ::close(client);
         std::size_t start = 0;

@@ -1,11 +1,14 @@
 #include "platform/picker/PictureReader.h"
 
+#include "engine/base/RegularFile.h"
+
 #include "platform/data/Files.h"
 #include "platform/picker/ExifOrientation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unistd.h>
 #include <fstream>
 
 namespace platform {
@@ -60,9 +63,13 @@ engine::Image PictureReader::thumbnail(const engine::Image& picture, int maxWidt
 
 bool PictureReader::looksLikePicture(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    // The pictures folder is the player's: a FIFO there must not stop the browser.
+    const int fd = engine::RegularFile::openForReading(path.string(), nullptr);
+    if (fd < 0) return false;
     std::uint8_t head[4] = {0, 0, 0, 0};
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    const ssize_t got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(sizeof head)) return false;
     return std::memcmp(head, kPngStart, sizeof kPngStart) == 0 || std::memcmp(head, kJpegStart, sizeof kJpegStart) == 0;
 }
 

@@ -43,6 +43,9 @@ CloudKeyValueStore::CloudKeyValueStore(fs::path folder, fs::path localCopy, std:
     : m_folder(std::move(folder)), m_localCopy(std::move(localCopy)), m_installationId(std::move(installationId)),
       m_center(center), m_alive(std::make_shared<CloudKeyValueStore*>(this))
 {
+    // Writes cut off by a kill, ours or another installation's sharing the folder.
+    if (const int swept = Files::sweepStaleTemporaries(m_folder))
+        PDLog("removed %d stale temporary files from the cloud folder", swept);
     loadLocalCopy();
 }
 
@@ -208,7 +211,10 @@ void CloudKeyValueStore::loadLocalCopy()
     if (m_localCopy.empty() || !Files::exists(m_localCopy)) return;
     auto copy = PlistReader::readFile(m_localCopy);
     if (!copy || !copy->isDictionary()) {
-        PDLog("cloud store's local copy unreadable, starting afresh");
+        const auto aside = Files::moveAside(m_localCopy);
+        PDLog("cloud store's local copy %s unreadable (%s), starting afresh; kept as %s",
+              m_localCopy.filename().c_str(), copy ? "no dictionary inside" : copy.error().c_str(),
+              aside ? aside->filename().c_str() : "(not moved)");
         return;
     }
     for (const auto& [key, value] : copy->getDictionary(kCopyValues)) m_values[key] = value;

@@ -1,6 +1,7 @@
 #include "platform/services/CrashReporter.h"
 
 #include "platform/services/AnalyticsClient.h"
+#include "platform/data/Files.h"
 
 #include <csignal>
 #include <cstdio>
@@ -118,10 +119,10 @@ int CrashReporter::sendPendingReports()
     for (const auto& entry : fs::directory_iterator(g_folder, ec)) {
         const fs::path& p = entry.path();
         if (p.extension() != kPendingSuffix) continue;
-        std::ifstream in(p);
-        std::stringstream text;
-        text << in.rdbuf();
-        AnalyticsClient::shared().logError(kUncaughtErrorName, kUncaughtMessage, text.str());
+        auto bytes = Files::readFile(p);
+        if (!bytes) continue;  // not a report of ours (a FIFO, a folder)
+        const std::string text(bytes.value().begin(), bytes.value().end());
+        AnalyticsClient::shared().logError(kUncaughtErrorName, kUncaughtMessage, text);
         fs::path done = p;
         done.replace_extension();  // drop ".pending"
         fs::rename(p, done, ec);

@@ -63,7 +63,10 @@ void LocalGameService::load()
                 for (const auto& score : list.asArray())
                     if (score.isInteger()) m_scores[board].push_back(score.asInt());
         } else {
-            PDLog("game service file unreadable, starting a new profile");
+            const auto aside = Files::moveAside(m_file);
+            PDLog("game service file %s unreadable (%s), starting a new profile; kept as %s", m_file.filename().c_str(),
+                  stored ? "no dictionary inside" : stored.error().c_str(),
+                  aside ? aside->filename().c_str() : "(not moved)");
         }
     }
     if (m_playerID.empty()) m_playerID = "G:" + Uuid::generateString();

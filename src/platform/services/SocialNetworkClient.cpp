@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace platform {
@@ -79,9 +80,16 @@ bool OutboxSocialNetworkClient::handleOpenURL(const std::string& url)
         if (delegate) delegate->socialDidNotLogin(cancelled);
         return true;
     }
-    m_token = token->second;
+    const std::string& lifetime = parameters["expires_in"];
     char* end = nullptr;
-    double seconds = std::strtod(parameters["expires_in"].c_str(), &end);
+    double seconds = std::strtod(lifetime.c_str(), &end);
+    // "nan" or "inf" would make a date that compares false with every other.
+    if (!std::isfinite(seconds)) {
+        PDLog("social login refused: expiry \"%s\" is not a number of seconds", lifetime.c_str());
+        if (delegate) delegate->socialDidNotLogin(false);
+        return true;
+    }
+    m_token = token->second;
     // No lifetime given: the token does not expire for a long time.
     constexpr double kLongLifetime = 60.0 * 24 * 3600;
     if (seconds <= 0) seconds = kLongLifetime;

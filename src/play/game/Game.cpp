@@ -16,6 +16,7 @@
 #include "platform/media/AudioEngine.h"
 #include "platform/host/Log.h"
 #include "platform/host/NotificationCenter.h"
+#include "platform/ui/AlertView.h"
 #include "play/game/GameProgressBridge.h"
 #include "play/game/GameRewards.h"
 #include "play/hud/HUDHintTop.h"
@@ -47,8 +48,21 @@ const char* const kEffects[] = {"camera_shutter_click.mp3", "swoosh_short_high.m
 
 engine::SceneRef Game::gameWithLevelPack(int pack, int andLevel)
 {
+    auto game = create(pack, andLevel);
+    if (game->m_levelUnreadable) {
+        // No plane layout reads: a level without pieces cannot be played.
+        using L = LocalizationHelper;
+        platform::AlertView::create(L::localizeString("level_unreadable_title"),
+                                    L::localizeString("level_unreadable_text"),
+                                    L::localizeString("level_unreadable_button_ok"))
+            ->show();
+        LoadingScene::Parameters menu;
+        menu.targetScene = TargetScene::kMainMenu;
+        menu.previousScene = TargetScene::kGame;
+        if (auto scene = LoadingScene::buildTargetScene(menu)) return scene;
+    }
     auto scene = engine::Scene::create();
-    scene->addChild(create(pack, andLevel));
+    scene->addChild(game);
     return scene;
 }
 
@@ -177,7 +191,11 @@ GameLevelRef Game::makeLevel(int index, const TutorialChoice& tutorial)
     auto level = createLevelWithData(name, getPlandrelGroupsSplitBasedOnLevelNumber(index, pack.count()),
                                      pack.plandrelColor(), pack.useColor(), pack.groupColor(), tutorial.tutorialLevel,
                                      tutorial.step, saved ? &*saved : nullptr);
-    if (!level) return nullptr;
+    if (!level) {
+        PDLog("level %s of pack %d cannot be opened: no plane layout reads", name.c_str(), m_currentLevelPackID);
+        m_levelUnreadable = true;
+        return nullptr;
+    }
     level->setLevelPackID(static_cast<unsigned>(m_currentLevelPackID));
     level->setTag(kCurrentLevelTag);
     level->setDelegate(std::static_pointer_cast<Game>(self()));

@@ -147,6 +147,7 @@ private:
     std::string buyAlertTitle() const;
 
     int m_currentLevelIndex = 0;
+    bool m_levelUnreadable = false;  // the level's index is good but no layout reads
     int m_currentLevelPackID = 0;
     progress::LevelPackRef m_levelsPack;
     float m_sessionTime = 0;

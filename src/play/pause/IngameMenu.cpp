@@ -49,6 +49,7 @@ void IngameMenu::initWithTarget(Action c, Action l, Action p, Action m)
     sound->setPosition(HUDArt::dv(-60, -30), HUDArt::dv(-196, -96));
     music->setPosition(HUDArt::dv(60, 30), HUDArt::dv(-196, -96));
     cont->setTag(kContinueTag);
+    cont->setAnswersBackKey(true);
     levels->setTag(kLevelSelectTag);
     packs->setTag(kLevelPackSelectTag);
     main->setTag(kMainMenuTag);

@@ -109,9 +109,14 @@ GameLevelRef GameLevel::levelWithData(const std::string& levelName, int groups, 
     // The layout comes first so saved progress can be checked against it.
     PlayRandom& random = PlayRandom::shared();
     l.m_planesNumber = PlanesFile::chooseNumber([&] { return random.uniform(); }, PlanesFile::previousNumberForLevels());
-    std::vector<PlaneDescription> planes;
-    if (auto path = engine::FileUtils::shared().fullPathForFilename(PlanesFile::fileName(l.m_planesNumber)))
-        planes = PlanesFile::read(*path);
+    auto chosen = PlanesFile::loadWithFallback(l.m_planesNumber, [](const std::string& name) {
+        return engine::FileUtils::shared().fullPathForFilename(name).value_or(std::string());
+    });
+    // Without any layout the level would open with no pieces: the caller leaves.
+    if (!chosen) return nullptr;
+    l.m_planesNumber = chosen->number;
+    PlanesFile::previousNumberForLevels() = chosen->number;
+    std::vector<PlaneDescription> planes = std::move(chosen->planes);
 
     bool pro = config.gameMode == GameMode::Pro;
     int groupCount = pro ? (groups > kMinProGroups ? kMaxProGroups : kMinProGroups) : 1;

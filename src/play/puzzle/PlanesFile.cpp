@@ -1,6 +1,7 @@
 #include "play/puzzle/PlanesFile.h"
 
 #include "platform/data/PlistReader.h"
+#include "platform/host/Log.h"
 
 #include <cmath>
 #include <optional>
@@ -70,6 +71,39 @@ std::vector<PlaneDescription> planesOf(const platform::Result<PlistValue>& root)
 }
 
 } // namespace
+
+platform::Result<std::vector<PlaneDescription>> PlanesFile::load(const std::string& path)
+{
+    using R = platform::Result<std::vector<PlaneDescription>>;
+    auto root = platform::PlistReader::readFile(path);
+    if (!root) return R::failure(root.error());
+    if (!root->get("planes").isArray()) return R::failure(path + ": no \"planes\" list");
+    auto planes = planesOf(root);
+    if (planes.empty()) return R::failure(path + ": no readable plane");
+    return R::success(std::move(planes));
+}
+
+std::optional<PlanesFile::Chosen> PlanesFile::loadWithFallback(
+    int first, const std::function<std::string(const std::string&)>& pathOf)
+{
+    for (int step = 0; step < kLayoutCount; ++step) {
+        const int number = kFirstNumber + (first - kFirstNumber + step) % kLayoutCount;
+        const std::string name = fileName(number);
+        const std::string path = pathOf(name);
+        if (path.empty()) {
+            PDLog("plane layout %s missing", name.c_str());
+            continue;
+        }
+        auto planes = load(path);
+        if (!planes) {
+            PDLog("plane layout %s unreadable: %s", name.c_str(), planes.error().c_str());
+            continue;
+        }
+        if (number != first) PDLog("using plane layout %s instead of %s", name.c_str(), fileName(first).c_str());
+        return Chosen{number, std::move(planes).value()};
+    }
+    return std::nullopt;
+}
 
 std::string PlanesFile::fileName(int number)
 {

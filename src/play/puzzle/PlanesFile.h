@@ -3,9 +3,11 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "platform/data/Result.h"
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,18 @@ public:
     // without a "planes" list, reads as no planes. Planes lacking a key are skipped.
     static std::vector<PlaneDescription> read(const std::string& path);
     static std::vector<PlaneDescription> parse(const std::string& data);
+    // The same, but a file that gives no plane at all is an error naming why.
+    static platform::Result<std::vector<PlaneDescription>> load(const std::string& path);
+
+    // The planes of layout `first`, or of the next one that reads when it is
+    // missing or damaged (each failure logged); `pathOf` finds a layout's
+    // file, empty when there is none. Updates `number` to the one used; none
+    // when no layout reads.
+    struct Chosen {
+        int number = 0;
+        std::vector<PlaneDescription> planes;
+    };
+    static std::optional<Chosen> loadWithFallback(int first, const std::function<std::string(const std::string&)>& pathOf);
 };
 
 } // namespace play

@@ -181,7 +181,8 @@ void GameKitHelper::reportCachedAchievements()
     if (!m_isGameCenterAvailable || m_cachedAchievements.empty()) return;
     // A copy: answers change the cache while we go through it.
     auto cached = m_cachedAchievements;
-    for (const auto& [id, record] : cached) {
+    for (const auto& entry : cached) {
+        const auto& record = entry.second;  // not a structured binding: clang 14 cannot capture one
         m_service->reportAchievement(*record, guarded([this, record](std::optional<GameServiceError> error) {
             setLastError(error);
             if (error) return;  // stays cached

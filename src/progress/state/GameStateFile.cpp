@@ -18,8 +18,6 @@ namespace progress {
 
 namespace {
 
-constexpr int kMaxAsideAttempts = 100;
-
 template <typename T>
 void registerRecord()
 {
@@ -27,16 +25,6 @@ void registerRecord()
         T::kClassName, [](platform::KeyedUnarchiver& coder) -> std::shared_ptr<platform::Archivable> {
             return T::initWithCoder(coder);
         });
-}
-
-std::string timeStamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
 }
 
 } // namespace
@@ -86,15 +74,9 @@ platform::Status GameStateFile::write(const GameState& state, const std::filesys
 
 std::optional<std::filesystem::path> GameStateFile::moveAside(const std::filesystem::path& file)
 {
-    const std::string base = file.string() + kDamagedMark + timeStamp();
-    for (int attempt = 0; attempt < kMaxAsideAttempts; ++attempt) {
-        const std::filesystem::path target = attempt == 0 ? base : base + "-" + std::to_string(attempt);
-        if (platform::Files::exists(target)) continue;
-        if (std::rename(file.c_str(), target.c_str()) == 0) return target;
-        PDLog("cannot move %s aside: %s", file.c_str(), std::strerror(errno));
-        return std::nullopt;
-    }
-    return std::nullopt;
+    auto aside = platform::Files::moveAside(file);
+    if (!aside) PDLog("cannot move %s aside: %s", file.c_str(), std::strerror(errno));
+    return aside;
 }
 
 void GameStateFile::loadGameState()

@@ -5,6 +5,7 @@
 
 #include "progress/state/GameState.h"
 
+#include "platform/data/Files.h"
 #include "platform/data/PlistWriter.h"
 #include "platform/data/Result.h"
 
@@ -20,7 +21,7 @@ public:
     static constexpr const char* kFileName = "pd_gameState_132.dat";
     static constexpr const char* kRootKey = "gameStateObject";
     // A damaged file is kept beside the new one under this mark and the time.
-    static constexpr const char* kDamagedMark = ".damaged-";
+    static constexpr const char* kDamagedMark = platform::Files::kDamagedMark;
 
     GameStateFile() = delete;
 

@@ -2,6 +2,9 @@
 // the undo picture, the pause menu's buttons and the unsaved-level alert.
 #include "EditorFixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include "editor/level/PDLevelFile.h"
 #include "editor/steps/PDEditorStepPlaceholder.h"
 #include "frame/analytics/AnalyticsEvents.h"
@@ -234,6 +237,12 @@ TEST_F(EditorScene, ASavedLevelReopensThroughTheLoadingStepIntoTheTestPlay)
     EXPECT_TRUE(e->levelIsSaved());
     EXPECT_FALSE(e->playingNewLevel());
     EXPECT_EQ(e->getLevelFilenameID(), kFileNumber);
+    // The file is read on a worker; the frame loop goes on meanwhile.
+    for (int i = 0; i < 2000 && e->isReadingLevelFile(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        frames(1);
+    }
+    ASSERT_FALSE(e->isReadingLevelFile());
     EXPECT_EQ(e->getThemeID(), kTheme);
     const auto& pack = progress::GameData::getLevelPacks().at(kTheme);
     EXPECT_EQ(e->getLevelColor(), pack->plandrelColor());
@@ -260,6 +269,10 @@ TEST_F(EditorScene, AFileThatIsNotALevelLeavesANewLevel)
     frames(2);
     auto e = editor();
     ASSERT_TRUE(e);
+    for (int i = 0; i < 2000 && e->isReadingLevelFile(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        frames(1);
+    }
     settle();
     EXPECT_EQ(e->getStepsManager()->getCurrentStepTag(), M::kImageSelection);
     EXPECT_TRUE(e->playingNewLevel());

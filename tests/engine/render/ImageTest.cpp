@@ -71,3 +71,61 @@ TEST(Image, JpegDecodesOpaque)
     EXPECT_TRUE(img->opaque());
     EXPECT_NEAR(img->pixelAt(12, 4).b, 200, 12);
 }
+
+namespace {
+
+uint32_t crc32Of(const std::vector<uint8_t>& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (uint8_t b : bytes) {
+        crc ^= b;
+        for (int i = 0; i < 8; ++i) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG of nothing but its header: what a picture of that size claims to be.
+std::vector<uint8_t> pngHeaderClaiming(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> chunk = {'I', 'H', 'D', 'R'};
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(uint8_t(v >> shift));
+    chunk.insert(chunk.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
+    const uint32_t crc = crc32Of(chunk);
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13};
+    png.insert(png.end(), chunk.begin(), chunk.end());
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(crc >> shift));
+    // Empty IDAT and IEND: the header is read up to the first data chunk.
+    for (const char* kind : {"IDAT", "IEND"}) {
+        const std::vector<uint8_t> empty(kind, kind + 4);
+        const uint32_t c = crc32Of(empty);
+        png.insert(png.end(), {0, 0, 0, 0});
+        png.insert(png.end(), empty.begin(), empty.end());
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(c >> shift));
+    }
+    return png;
+}
+
+} // namespace
+
+TEST(Image, AHeaderClaimingTooManyPixelsIsRefusedBeforeDecoding)
+{
+    const struct {
+        uint32_t width, height;
+    } cases[] = {
+        {Image::kMaxSide, Image::kMaxPixels / Image::kMaxSide + 1},  // each side fits, the area does not
+        {Image::kMaxSide + 1, 1},
+        {15648, 8452},                                               // what a 361-byte JPEG once claimed
+    };
+    for (const auto& c : cases) {
+        const auto png = pngHeaderClaiming(c.width, c.height);
+        auto image = Image::decode(png.data(), png.size());
+        ASSERT_FALSE(image) << c.width << "x" << c.height;
+        EXPECT_NE(image.error().find("too large"), std::string::npos) << image.error();
+    }
+    // Within the limits the header passes and the missing pixel data is the error.
+    const auto small = pngHeaderClaiming(64, 64);
+    auto truncated = Image::decode(small.data(), small.size());
+    ASSERT_FALSE(truncated);
+    EXPECT_EQ(truncated.error().find("too large"), std::string::npos) << truncated.error();
+}

@@ -169,3 +169,23 @@ TEST_F(SpriteFrameCacheFiles, RemoveUnusedKeepsHeldFramesAndTheirTexture)
     EXPECT_EQ(m_frames.count(), 0u);
     EXPECT_EQ(m_textures.count(), 0u);
 }
+
+TEST(SpriteSheet, ANulByteInsideAStringIsReadNotAnAbort)
+{
+    const std::string frame = "<dict><key>frame</key><string>{{0,0},{4,4}}</string><key>offset</key><string>{0,0}</string>"
+                              "<key>sourceSize</key><string>{4,4}</string></dict>";
+    // In XML a NUL is no character at all: the list is refused.
+    const std::string xml = plistWith(std::string("<key>a\0b.png</key>", 18) + frame);
+    auto fromXml = parseText(xml);
+    EXPECT_FALSE(fromXml) << "read " << (fromXml ? fromXml->frames.size() : 0) << " frames";
+
+    // A binary list stores lengths, so a NUL is just a byte of the name.
+    auto bytes = readData("testsheet_binary.plist");
+    const std::string text(bytes.begin(), bytes.end());
+    const auto at = text.find("turned.png");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 6] = 0;
+    auto fromBinary = SpriteSheet::parse(bytes.data(), bytes.size());
+    ASSERT_TRUE(fromBinary) << fromBinary.error();
+    EXPECT_NE(find(*fromBinary, std::string("turned\0png", 10)), nullptr);
+}

@@ -211,6 +211,36 @@ class StartPoses(unittest.TestCase):
         self.assertNotEqual(first[0], other[0])
 
 
+# GameLevel states: playing, and stopped under the pause menu.
+PLAYING, IN_MENU = 201, 206
+
+
+class EscapeKey(unittest.TestCase):
+    """Escape presses the screen's back or menu button."""
+
+    def run_script(self, script):
+        data = tempfile.mkdtemp(prefix="pd3d-", dir="/tmp")
+        try:
+            result = subprocess.run([BINARY, "--bundle", BUNDLE, "--data-dir", data, "--headless", "--seed", "3",
+                                     "--script", "-"], input=script, capture_output=True, text=True, timeout=300,
+                                    env=ENV)
+        finally:
+            shutil.rmtree(data, ignore_errors=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return [json.loads(line) for line in result.stdout.splitlines() if line.startswith("{")]
+
+    def test_in_a_level_it_pauses_and_in_the_pause_menu_it_continues(self):
+        script = TO_PACK_2_LEVEL_1.replace("quit\n", "key Escape\nwait 60\ndump\nkey Escape\nwait 60\ndump\nquit\n")
+        dumps = self.run_script(script)
+        states = [find_all(d["root"], "GameLevel")[0]["state"]["state"] for d in dumps]
+        self.assertEqual(states, [PLAYING, IN_MENU, PLAYING])
+
+    def test_on_the_level_packs_it_goes_back_to_the_main_menu(self):
+        dumps = self.run_script("wait 100\ntap 512 348\nwait 100\ndump\nkey Escape\nwait 100\ndump\nquit\n")
+        screens = [[c["class"] for c in d["root"]["children"]] for d in dumps]
+        self.assertEqual(screens, [["PDLevelpackSelectionScene"], ["PDMainMenuScene"]])
+
+
 class DesktopEntry(unittest.TestCase):
     """The desktop entry that lets the system hand "pd3dlevel" links to the game."""
 

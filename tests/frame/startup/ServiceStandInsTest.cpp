@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -48,6 +49,19 @@ bool drainUntil(F done)
 }
 
 } // namespace
+
+TEST_F(StandInTest, ASocialLoginWithAnExpiryThatIsNoNumberIsRefused)
+{
+    for (const char* expiry : {"nan", "NaN", "inf", "-inf", "1e999"}) {
+        auto session = std::make_shared<SessionRecorder>();
+        auto client = platform::SocialNetworkClient::create("123456789012345", session);
+        client->authorize();
+        EXPECT_TRUE(client->handleOpenURL(std::string("fb123456789012345://authorize#access_token=tok-2&expires_in=") + expiry));
+        EXPECT_EQ(session->calls, std::vector<std::string>{"failed"}) << expiry;
+        EXPECT_FALSE(client->isSessionValid()) << expiry;
+        EXPECT_EQ(client->accessToken(), "") << expiry;
+    }
+}
 
 TEST_F(StandInTest, TheSocialLoginCompletesThroughItsUrlAndFeedPostsGoToTheOutbox)
 {
@@ -131,6 +145,62 @@ TEST_F(StandInTest, UrlsFromASecondStartArriveOnTheMainThread)
     }
     EXPECT_EQ(received, (std::vector<std::string>{"pd3dlevel://h/b/a.pdlevel", "fb1://authorize#access_token=z"}));
     EXPECT_FALSE(std::filesystem::exists(socket));
+}
+
+namespace {
+
+// A client of the URL socket that sends what it is told, when it is told.
+int connectTo(const std::filesystem::path& socket)
+{
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+TEST_F(StandInTest, ASlowOrFloodingUrlSenderCannotHoldTheSocket)
+{
+    std::filesystem::path socket = "/tmp/pd3d-slow-" + std::to_string(::getpid()) + ".sock";
+    std::vector<std::string> received;
+    platform::LocalUrlChannel channel(socket, [&](const std::string& url) { received.push_back(url); });
+    ASSERT_TRUE(channel.isListening());
+
+    // One byte at a time, never closing: before, each byte bought another second.
+    std::atomic<bool> stop{false};
+    std::thread trickle([&] {
+        int fd = connectTo(socket);
+        if (fd < 0) return;
+        const std::string text = "pd3dlevel://slow/a/b.pdlevel\n";
+        for (std::size_t i = 0; !stop; i = (i + 1) % text.size()) {
+            if (::send(fd, &text[i], 1, MSG_NOSIGNAL) != 1) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ::close(fd);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // More than any URL, then the close.
+    int flood = connectTo(socket);
+    ASSERT_GE(flood, 0);
+    const std::string big(64 * 1024, 'x');
+    ::send(flood, big.data(), big.size(), MSG_NOSIGNAL);
+    ::close(flood);
+
+    EXPECT_TRUE(platform::LocalUrlChannel::sendToRunningGame(socket, "pd3dlevel://h/b/good.pdlevel"));
+    for (int i = 0; i < 1600 && received.empty(); ++i) {
+        platform::MainQueue::shared().drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    stop = true;
+    trickle.join();
+    platform::MainQueue::shared().drain();
+    EXPECT_EQ(received, std::vector<std::string>{"pd3dlevel://h/b/good.pdlevel"});
 }
 
 TEST_F(StandInTest, AStaleSocketFileIsReplaced)

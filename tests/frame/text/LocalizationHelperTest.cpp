@@ -1,5 +1,8 @@
 #include "fakes/RecordingAnalyticsClient.h"
 #include "frame/text/LocalizationHelper.h"
+#include "platform/host/Log.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -88,4 +91,60 @@ TEST_F(LocalizationHelperTest, FormatFallsBackToEnglishForABadTranslation)
     LocalizationHelper::changeLanguageTo("de", false);
     // The German text asks for a string where English has an integer.
     EXPECT_EQ(LocalizationHelper::localizeFormat("hint_button", {3LL}), "Solve (3)");
+}
+
+namespace {
+
+// Collects the log lines while alive.
+class CapturedLog final {
+public:
+    CapturedLog()
+    {
+        platform::setLogSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~CapturedLog() { platform::setLogSink(nullptr); }
+    bool contains(const std::string& text) const
+    {
+        for (const auto& line : lines)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+TEST_F(LocalizationHelperTest, ABadFormatInATableFallsBackToEnglishAndIsLogged)
+{
+    struct Case {
+        const char* german;
+        std::vector<LocalizedFormat::Argument> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // An index past any int once ended the process in the number conversion.
+        {"L\xC3\xB6sen (%233333333333352$s)", {LocalizedFormat::Argument{2LL}}, "Solve (2)"},
+        {"L\xC3\xB6sen (%99999999999999999999d)", {LocalizedFormat::Argument{2LL}}, "Solve (2)"},
+        {"L\xC3\xB6sen (%.99999999999d)", {LocalizedFormat::Argument{2LL}}, "Solve (2)"},
+        // A number that is no integer cannot be shown by %d, in either language.
+        {"L\xC3\xB6sen (%d)", {LocalizedFormat::Argument{std::nan("")}}, "Solve (%d)"},
+        {"L\xC3\xB6sen (%d)", {LocalizedFormat::Argument{1e300}}, "Solve (%d)"},
+        {"L\xC3\xB6sen (%d)", {LocalizedFormat::Argument{-HUGE_VAL}}, "Solve (%d)"},
+    };
+    for (const auto& c : cases) {
+        write("de", "Localizable", std::string("\"hint_button\" = \"") + c.german + "\";\n");
+        LocalizationHelper::setBundlePath(bundle.string());
+        LocalizationHelper::changeLanguageTo("de");
+        CapturedLog log;
+        EXPECT_EQ(LocalizationHelper::localizeFormat("hint_button", c.args), c.expected) << c.german;
+        EXPECT_FALSE(log.lines.empty()) << c.german;
+    }
+}
+
+TEST_F(LocalizationHelperTest, AMissingTableIsLogged)
+{
+    CapturedLog log;
+    LocalizationHelper::changeLanguageTo("de");
+    EXPECT_EQ(LocalizationHelper::localizeString("title", {}, "NoSuchTable"), "title");
+    EXPECT_TRUE(log.contains("NoSuchTable.strings")) << ::testing::PrintToString(log.lines);
 }

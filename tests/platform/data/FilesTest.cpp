@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <set>
+#include <sys/stat.h>
 
 using platform::Files;
 
@@ -151,4 +154,71 @@ TEST(FilesLocations, SetFoldersResolveNames)
 
     Files::setDocumentsFolder(previousDocuments);
     Files::setBundleFolder(previousBundle);
+}
+
+TEST(FilesReading, AFifoOrDeviceIsRefusedAtOnceInsteadOfWaitedOn)
+{
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0644), 0);
+    // No writer ever opens the FIFO: a blocking open would never return and the test would time out.
+    for (const auto& path : {folder / "fifo", std::filesystem::path("/dev/null"), folder.path()}) {
+        auto read = Files::readFile(path);
+        ASSERT_FALSE(read.ok()) << path;
+        EXPECT_NE(read.error().find("not a regular file"), std::string::npos) << read.error();
+    }
+}
+
+TEST(FilesAside, ADamagedFileIsKeptUnderTheTimeAndACounterWhenTaken)
+{
+    TempFolder folder;
+    const auto file = folder / "UserDefaults.plist";
+    std::vector<std::string> kept;
+    for (const char* content : {"first\x01", "second\x02", "third\x03"}) {
+        ASSERT_TRUE(Files::writeFileAtomically(file, std::string(content)));
+        auto aside = Files::moveAside(file);
+        ASSERT_TRUE(aside);
+        EXPECT_FALSE(Files::exists(file));
+        EXPECT_EQ(contents(*aside), content);
+        kept.push_back(aside->filename().string());
+    }
+    // Within one second the names differ only by their counter.
+    const std::string base = "UserDefaults.plist" + std::string(Files::kDamagedMark);
+    for (const auto& name : kept) EXPECT_EQ(name.rfind(base, 0), 0u) << name;
+    EXPECT_EQ(std::set<std::string>(kept.begin(), kept.end()).size(), kept.size());
+    EXPECT_FALSE(Files::moveAside(folder / "missing"));
+}
+
+TEST(FilesTemporaries, OnlyOurStaleTemporaryFilesAreSwept)
+{
+    TempFolder folder;
+    const auto old = std::filesystem::file_time_type::clock::now() -
+                     std::chrono::seconds(static_cast<int>(2 * Files::kStaleTemporaryAgeSeconds));
+    const struct {
+        const char* name;
+        bool old;
+        bool swept;
+    } cases[] = {
+        {".UserDefaults.plist.tmp-123-456789", true, true},
+        {".a.tmp-1-2", true, true},
+        {".GameService.plist.tmp-5-6", false, false},  // a write going on now
+        {".notes.tmp-x-2", true, false},
+        {".notes.tmp-12", true, false},
+        {"UserDefaults.plist.tmp-1-2", true, false},
+        {".tmp-1-2", true, false},
+        {"UserDefaults.plist", true, false},
+    };
+    for (const auto& c : cases) {
+        const auto path = folder / c.name;
+        std::ofstream(path) << "partial";
+        if (c.old) std::filesystem::last_write_time(path, old);
+    }
+    int swept = 0;
+    for (const auto& c : cases) swept += c.swept ? 1 : 0;
+    EXPECT_EQ(Files::sweepStaleTemporaries(folder.path()), swept);
+    for (const auto& c : cases) EXPECT_EQ(Files::exists(folder / c.name), !c.swept) << c.name;
+    // A sub-folder of that name is left alone too.
+    ASSERT_TRUE(Files::createDirectory(folder / ".b.tmp-1-2"));
+    std::filesystem::last_write_time(folder / ".b.tmp-1-2", old);
+    EXPECT_EQ(Files::sweepStaleTemporaries(folder.path()), 0);
+    EXPECT_TRUE(Files::isDirectory(folder / ".b.tmp-1-2"));
 }

@@ -228,6 +228,16 @@ TEST(PlistReaderBadInput, MalformedBinaryListsAreRejectedWithAReason)
         bytes[bytes.size() - 1] = 0xF0;  // offset table beyond the file
         cases.push_back({"offset table outside", bytes, "outside"});
     }
+    for (double seconds : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        // A date is 0x33 and eight big-endian bytes of a double.
+        BinaryPlistBuilder b;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &seconds, sizeof bits);
+        BinaryPlistBuilder::Bytes date = {0x33};
+        for (int shift = 56; shift >= 0; shift -= 8) date.push_back(static_cast<std::uint8_t>(bits >> shift));
+        b.add(date);
+        cases.push_back({"date that is no number", b.build(0), "not a finite"});
+    }
     cases.push_back({"garbage after the magic", bytesOf("bplist00 this is not a property list at all, honestly"), "binary"});
 
     for (const auto& c : cases) {
@@ -251,6 +261,8 @@ TEST(PlistReaderBadInput, MalformedXmlIsRejectedWithAReason)
         {"plain text", "hello, world", "not a property list"},
         {"unclosed", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><string>abc", "malformed"},
         {"nested far too deep", deep, "deeper"},
+        // XML has no NUL character; the parser underneath would cut the string there.
+        {"a NUL inside a string", std::string("<plist version=\"1.0\"><string>a\0b</string></plist>", 49), "NUL"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,6 +15,9 @@
 #include "play/hud/HUDLevelPackCompletePopup.h"
 #include "play/hud/HUDNotificationPopup.h"
 #include "play/hud/HintButton.h"
+#include "play/puzzle/PlanesFile.h"
+#include "engine/base/FileUtils.h"
+#include "frame/router/TargetScene.h"
 #include "play/hud/NextLevelButton.h"
 #include "play/trophy/TrophyAwardStandIn.h"
 #include "progress/catalogue/GameData.h"
@@ -470,4 +473,28 @@ TEST(GameFlow, OnAPhoneTheHUDTakesThePhoneLayout)
     w.seconds(2.5f);
     EXPECT_NEAR(completePopup(w)->getPositionY(), 275, 1);
     EXPECT_NEAR(w.hud()->button(HUDLayer::kNextLevelButtonTag)->getPositionY(), 50, 1);
+}
+
+TEST(GameFlowLayouts, WithNoReadableLayoutTheLevelGivesWayToTheMainMenuWithAnAlert)
+{
+    GameWorld world;
+    // The stage's bundle without its plane layouts: every other file as it is.
+    namespace fs = std::filesystem;
+    const fs::path bundle = world.documents() / "bundle-without-layouts";
+    fs::create_directories(bundle);
+    for (const auto& entry : fs::directory_iterator(engine::FileUtils::shared().bundleRoot())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("planes_", 0) == 0) continue;
+        fs::create_symlink(fs::absolute(entry.path()), bundle / name);
+    }
+    engine::FileUtils::shared().setBundleRoot(bundle.string());
+    std::ofstream(bundle / play::PlanesFile::fileName(2)) << "<plist><dict><key>planes</key>";  // damaged
+
+    EXPECT_EQ(world.openGame(kArchitecture, 1), nullptr);
+    ASSERT_FALSE(world.routed.empty());
+    EXPECT_EQ(world.routed.back().first, TargetScene::kMainMenu);
+    auto alert = platform::AlertCenter::shared().frontAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), LocalizationHelper::localizeString("level_unreadable_title"));
+    EXPECT_NE(alert->title(), "level_unreadable_title") << "the text is in the table";
 }

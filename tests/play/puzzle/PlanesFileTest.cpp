@@ -1,8 +1,13 @@
 // Reading plane layouts and choosing which one a level uses.
 #include "play/puzzle/PlanesFile.h"
+#include "platform/host/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -105,4 +110,72 @@ TEST(PlanesChoice, NeverTheSameTwiceInARow)
     previous = 3;
     EXPECT_EQ(PlanesFile::chooseNumber([&] { return seq[k++]; }, previous), 1);
     EXPECT_EQ(k, 4);
+}
+
+namespace {
+
+// Layout files in a scratch folder: present, missing or damaged by number.
+class LayoutFolder final {
+public:
+    LayoutFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pd3d-planes-XXXXXX").string();
+        if (char* made = ::mkdtemp(pattern.data())) m_path = made;
+    }
+    ~LayoutFolder() { std::filesystem::remove_all(m_path); }
+    void copy(int n) { std::filesystem::copy_file(fixture(n), m_path / PlanesFile::fileName(n)); }
+    void write(int n, const std::string& text) { std::ofstream(m_path / PlanesFile::fileName(n)) << text; }
+    std::function<std::string(const std::string&)> finder() const
+    {
+        return [path = m_path](const std::string& name) {
+            return std::filesystem::exists(path / name) ? (path / name).string() : std::string();
+        };
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+class CapturedLog final {
+public:
+    CapturedLog() { platform::setLogSink([this](const std::string& line) { text += line + "\n"; }); }
+    ~CapturedLog() { platform::setLogSink(nullptr); }
+    std::string text;
+};
+
+} // namespace
+
+TEST(PlanesFile, AMissingOrDamagedLayoutGivesWayToTheNextThatReads)
+{
+    LayoutFolder folder;
+    // 2 is missing, 3 is cut off, 4 is a list with no planes, 5 reads.
+    folder.write(3, "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>planes</key><array><dict>");
+    folder.write(4, "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>planes</key><array/></dict></plist>");
+    folder.copy(5);
+    folder.copy(1);
+    CapturedLog log;
+    auto chosen = PlanesFile::loadWithFallback(2, folder.finder());
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->number, 5);
+    EXPECT_EQ(chosen->planes.size(), PlanesFile::read(fixture(5)).size());
+    for (const char* name : {"planes_02.plist missing", "planes_03.plist unreadable", "planes_04.plist unreadable"})
+        EXPECT_NE(log.text.find(name), std::string::npos) << name << " in\n" << log.text;
+
+    // After the last number the first comes again.
+    auto wrapped = PlanesFile::loadWithFallback(3, folder.finder());
+    ASSERT_TRUE(wrapped);
+    EXPECT_EQ(wrapped->number, 5);
+    auto first = PlanesFile::loadWithFallback(1, folder.finder());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->number, 1);
+}
+
+TEST(PlanesFile, WhenNoLayoutReadsThereIsNone)
+{
+    LayoutFolder folder;
+    folder.write(1, "garbage");
+    CapturedLog log;
+    EXPECT_FALSE(PlanesFile::loadWithFallback(1, folder.finder()));
+    for (int n = PlanesFile::kFirstNumber; n < PlanesFile::kFirstNumber + PlanesFile::kLayoutCount; ++n)
+        EXPECT_NE(log.text.find(PlanesFile::fileName(n)), std::string::npos) << n;
 }

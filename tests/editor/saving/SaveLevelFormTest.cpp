@@ -1,7 +1,7 @@
 // The name form: 20 characters a field counted as characters, a whole paste
 // or nothing, save enabled exactly while the level name is not empty, and
 // the two bar buttons reaching the delegate.
-#include "editor/steps/PDEditorSaveLevelHDViewController.h"
+#include "editor/saving/PDEditorSaveLevelHDViewController.h"
 #include "frame/text/LocalizationHelper.h"
 #include "platform/ui/AlertCenter.h"
 

@@ -1,4 +1,4 @@
-#include "editor/steps/PDEditorSaveLevelHDViewController.h"
+#include "editor/saving/PDEditorSaveLevelHDViewController.h"
 
 #include "frame/text/LocalizationHelper.h"
 #include "platform/ui/AlertCenter.h"
