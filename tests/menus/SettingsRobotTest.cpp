@@ -252,3 +252,20 @@ TEST_F(SettingsRobot, ACloudSyncWhileTheOptionsShowMovesTheSwitchesAndTheKnob)
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->at("state")["selectedIndex"], 1);
 }
+
+TEST_F(SettingsRobot, EscapeLeavesEachSettingsScreenAsItsBackButtonDoes)
+{
+    std::string escape = "key Escape\nwait 100\ndump\n";
+    auto dumps = run("wait 100\n" + tapAt(kOptions) + tapAt(kCredits) + escape + tapAt(kLanguages) + escape +
+                     tapAt(kCloud) + escape + tapAt(kReset, 5) + escape +
+                     // the more-games page, from the pack chooser's first page
+                     tapAt("512 348") +
+                     "down 0 300 600\nwait 1\nmove 0 450 600\nwait 1\nmove 0 600 600\nwait 1\nmove 0 750 600\nwait 1\nup 0 750 600\nwait 60\n" +
+                     tapAt("512 384") + escape + "quit\n");
+    ASSERT_EQ(dumps.size(), 5u) << std::ifstream(root / "robot.err").rdbuf();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(nameOf(dumps[i]), "OptionsScreen") << i;
+    // With the reset panel open, Escape still leaves the screen, as its back button does.
+    EXPECT_EQ(nameOf(dumps[3]), "PDMainMenuScene");
+    EXPECT_EQ(nameOf(dumps[4]), "PDLevelpackSelectionScene");
+    EXPECT_EQ(stateOf(dumps[4])["currentPage"], 0);
+}

@@ -3,6 +3,7 @@
 #include "editor/saving/PDEditorStepActionSelection.h"
 #include "editor/saving/PDEditorStepSaving.h"
 #include "editor/saving/PDEditorStepSavingInfo.h"
+#include "editor/sharing/PDEditorStepSharing.h"
 #include "editor/steps/PDEditorStepPlaceholder.h"
 #include "editor/testplay/PDEditorStepTesting.h"
 #include "editor/steps/PDEditorStepsManager.h"
@@ -15,9 +16,9 @@ PDEditorStepRef PDEditorStepFactory::stepWithTag(int tag)
     case PDEditorStepsManager::kActionSelection: step = PDEditorStep::step<PDEditorStepActionSelection>(); break;
     case PDEditorStepsManager::kSaving: step = PDEditorStep::step<PDEditorStepSaving>(); break;
     case PDEditorStepsManager::kSavingInfo: step = PDEditorStep::step<PDEditorStepSavingInfo>(); break;
+    case PDEditorStepsManager::kSharing: step = PDEditorStep::step<PDEditorStepSharing>(); break;
     case PDEditorStepsManager::kImageSelection:
     case PDEditorStepsManager::kSharingInfo:
-    case PDEditorStepsManager::kSharing:
     case PDEditorStepsManager::kSharingSocial:
     case PDEditorStepsManager::kFilterAdjusting:
     case PDEditorStepsManager::kThemeSelection:

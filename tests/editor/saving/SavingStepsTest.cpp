@@ -149,6 +149,21 @@ TEST_F(SavingSteps, TestPlayIsNormalWithOneGroupAndOffersAutoSolveOnceAfterFiveS
     EXPECT_TRUE(testingButton(PDEditorStepTesting::kRetakeButtonTag)->isVisible());
     EXPECT_EQ(reportsOf("Creator"), 1u);
     EXPECT_FALSE(ed->playingNewLevel());
+
+    // Tested again before the editor is left: offered again, won again, not counted again.
+    goTo(M::kActionSelection);
+    EXPECT_FALSE(testing()->hintDisplayed());
+    goTo(M::kTesting);
+    frames(kFramesPerSecond);
+    auto again = testing()->getCurrentLevel();
+    ASSERT_TRUE(again);
+    for (int i = 0; i < 20 * kFramesPerSecond && !testing()->hintDisplayed(); ++i) frames(1);
+    ASSERT_TRUE(testing()->hintDisplayed());
+    EXPECT_GT(again->getPlayTime(), kAutoSolveAfter);
+    tapNode(testingButton(PDEditorStepTesting::kAutoSolveButtonTag));
+    frames(10 * kFramesPerSecond);
+    EXPECT_TRUE(again->isCompleted());
+    EXPECT_EQ(reportsOf("Creator"), 1u);
 }
 
 TEST_F(SavingSteps, EveryTestPlayTakesAnotherLayoutThanTheOneBefore)

@@ -327,3 +327,34 @@ TEST_F(EditorScene, TheThemeScreenHidesTheMenuButtonAndTheCanvasSlidesAway)
     frames(50);
     EXPECT_FLOAT_EQ(canvas->getPositionX(), win().width / 2);
 }
+
+TEST_F(EditorScene, TheBrushMarkerFollowsTheRawTouchPointOnEveryProfile)
+{
+    for (const char* profile : {"tablet", "phone", "phone-568", "tablet-retina"}) {
+        SCOPED_TRACE(profile);
+        engine::Director::resetShared();
+        useProfile(profile);
+        auto e = open();
+        e->image(picture(4, 3, {1, 2, 3, 255}), picture(1024, 768, {255, 255, 255, 255}), true);
+        e->eraseLevelImageFromPoint({100, 100}, {130, 140}, 0.6f);
+        EXPECT_TRUE(e->brushTrace()->isVisible());
+        EXPECT_EQ(e->brushTrace()->getPosition(), (engine::Vec2{130, 140}));
+        EXPECT_FLOAT_EQ(e->brushTrace()->getScale(), 0.6f);
+        e->erasingOperationEnded();
+        EXPECT_FALSE(e->brushTrace()->isVisible());
+        EXPECT_TRUE(logged(analytics::kEditorUseEraser));
+        e->waitForUndoImage();
+    }
+}
+
+TEST_F(EditorScene, TheSplashNotificationMakesTheSplashBlink)
+{
+    auto e = open();
+    auto splash = e->getChildByTag(PDEditor::kSplashTag);
+    ASSERT_TRUE(splash);
+    platform::NotificationCenter::shared().postNotification(PDEditor::kSplashNotification);
+    frames(3);
+    EXPECT_GT(splash->getOpacity(), 0);
+    frames(90);
+    EXPECT_EQ(splash->getOpacity(), 0);
+}

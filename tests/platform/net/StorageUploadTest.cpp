@@ -1,7 +1,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/S3RequestSigner.h"
 
-#include "TestProcess.h"
+#include "StorageServer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,47 +19,8 @@ using platform::StorageConfig;
 
 namespace {
 
-constexpr const char* kBucket = "pd-levels";
-
-// A storage stand-in on a free local port, made ready by the setup script.
-struct StorageServer {
-    testing_support::TestProcess process;
-    std::string endpoint;
-    std::string setupOutput;
-    std::string failure;
-
-    void start(bool checkSignatures)
-    {
-        // A free port can be taken by a test running beside this one: try again.
-        constexpr int kAttempts = 3;
-        for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            const int port = testing_support::freePort();
-            endpoint = "http://127.0.0.1:" + std::to_string(port);
-            std::vector<std::string> env;
-            // The setup script's four calls are the only ones let through unsigned.
-            if (checkSignatures) env.push_back("INITIAL_NO_AUTH_ACTION_COUNT=4");
-            process.stop();
-            if (!process.start({"moto_server", "-H", "127.0.0.1", "-p", std::to_string(port)}, env)) {
-                failure = "moto_server did not start";
-                return;
-            }
-            if (testing_support::waitForPort(port, 20s) && process.running()) {
-                failure.clear();
-                return;
-            }
-            failure = "moto_server did not listen on " + endpoint;
-        }
-    }
-
-    void prepare(bool withUser)
-    {
-        if (!failure.empty()) return;
-        setupOutput = testing_support::runCapture(
-            "python3 " + std::string(PLANDREL_SOURCE_DIR) + "/tests/platform/net/storage_setup.py " +
-            endpoint + " " + kBucket + (withUser ? " --user" : ""));
-        if (setupOutput.empty()) failure = "storage setup script failed at " + endpoint;
-    }
-};
+using testing_support::kBucket;
+using testing_support::StorageServer;
 
 class StorageUploadTest : public ::testing::Test {
 protected:
@@ -84,7 +45,8 @@ protected:
 
     void SetUp() override
     {
-        if (!s_checked) GTEST_SKIP() << "moto_server is not installed: the storage round trip is not tried";
+        // CI machines have it (see the toolchain notes): a missing one is a failure, not a skip.
+        ASSERT_TRUE(s_checked) << "moto_server is not on the PATH: the storage round trip cannot run";
         ASSERT_TRUE(s_checked->failure.empty()) << s_checked->failure;
         ASSERT_TRUE(s_plain->failure.empty()) << s_plain->failure;
         ASSERT_EQ(s_keyId.size(), 20u) << s_checked->setupOutput;
