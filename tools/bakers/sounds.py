@@ -36,7 +36,11 @@ Music: composed for the game in ABC, rendered with abcmidi and FluidSynth using
 the Fluid R3 GM sound font (fluid-soundfont-gm, MIT).
 Sound effects: synthesized with sox; camera shutter from sound-theme-freedesktop,
 "camera-shutter.oga" by freesound user horsthorstensen, CC-BY-SA-3.0.
-Pictures: drawn for the game with cairo.
+Level pictures: the clip-art stamps of Tux Paint (tuxpaint-stamps-default),
+copyright 2002-2022 Bill Kendrick and the Tux Paint contributors, GPL-2.0,
+turned into line art and puzzles by the game's bakers; their level names start
+from the stamps' own descriptions.
+Menu art, icons and backgrounds: drawn for the game with cairo.
 """
 
 

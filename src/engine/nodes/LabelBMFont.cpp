@@ -2,6 +2,8 @@
 
 #include "engine/base/EngineLog.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 LabelBMFontRef LabelBMFont::create(const std::string& text, const std::string& fntFile)
@@ -104,6 +106,16 @@ void LabelBMFont::draw(Renderer& renderer, const Mat4& modelView)
         TextureRef texture = m_font->pageTexture(page);
         renderer.drawQuads(modelView, texture.get(), quads.data(), quads.size(), m_blend);
     }
+}
+
+void LabelBMFont::dumpState(nlohmann::json& state) const
+{
+    if (m_font) {
+        state["fontSize"] = m_font->configuration().fontSize / m_font->contentScale();
+        state["face"] = m_font->configuration().face;
+    }
+    const Color3B c = displayedColor();
+    state["color"] = {c.r, c.g, c.b};
 }
 
 } // namespace engine

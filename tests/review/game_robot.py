@@ -1,0 +1,95 @@
+"""The real game on its line protocol: taps the centres of nodes found in
+the scene dumps, so the same road works on every device profile."""
+import json
+import os
+import subprocess
+
+BINARY = os.path.join(os.environ.get("PLANDREL_BINARY_DIR", "build"), "plandrel3d")
+BUNDLE = os.environ.get("PLANDREL_BUNDLE_DIR", "build/bundle")
+ENV = dict(os.environ, ALSOFT_DRIVERS="null", SDL_VIDEODRIVER="offscreen")
+
+
+def walk(node, parents=()):
+    """Every visible node with the chain of its ancestors."""
+    if not node.get("visible", True):
+        return
+    yield node, parents
+    for child in node.get("children", []):
+        yield from walk(child, parents + (node,))
+
+
+def corners(node):
+    """The node's box in window points, origin bottom-left: (x0, y0, x1, y1)."""
+    m = node["world"]
+    w, h = node["size"]
+    xs, ys = [], []
+    for x, y in ((0, 0), (w, 0), (0, h), (w, h)):
+        xs.append(m[0] * x + m[4] * y + m[12])
+        ys.append(m[1] * x + m[5] * y + m[13])
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def scale_of(node):
+    m = node["world"]
+    return (m[5] ** 2 + m[4] ** 2) ** 0.5
+
+
+class Game:
+    def __init__(self, data_dir, device="tablet", language=None, seed=1):
+        args = [BINARY, "--bundle", BUNDLE, "--data-dir", data_dir, "--headless", "--device", device,
+                "--seed", str(seed), "--script", "-"]
+        if language:
+            args[1:1] = ["--lang", language]
+        self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True, env=ENV)
+        self.height = None
+
+    def send(self, *lines):
+        self.proc.stdin.write("".join(line + "\n" for line in lines))
+        self.proc.stdin.flush()
+
+    def dump(self):
+        self.send("dump")
+        while True:
+            line = self.proc.stdout.readline()
+            if not line:
+                raise RuntimeError("the game ended")
+            if line.startswith("{"):
+                scene = json.loads(line)
+                self.height = scene["root"]["size"][1]
+                return scene
+
+    def find(self, scene, cls=None, text=None, tag=None, frame=None):
+        for node, _ in walk(scene["root"]):
+            if cls and node["class"] != cls:
+                continue
+            if text is not None and node.get("text") != text:
+                continue
+            if tag is not None and node.get("tag") != tag:
+                continue
+            if frame and node.get("frame") != frame:
+                continue
+            return node
+        return None
+
+    def tap_node(self, node, frames=60):
+        x0, y0, x1, y1 = corners(node)
+        self.send("tap %d %d" % ((x0 + x1) / 2, self.height - (y0 + y1) / 2), "wait %d" % frames)
+
+    def tap(self, frames=60, **what):
+        scene = self.dump()
+        node = self.find(scene, **what)
+        if node is None:
+            raise LookupError("%s not on %s" % (what, scene["root"]["children"][0]["class"]))
+        self.tap_node(node, frames)
+
+    def quit(self):
+        try:
+            self.send("quit")
+            self.proc.wait(timeout=60)
+        finally:
+            if self.proc.poll() is None:
+                self.proc.kill()
+                self.proc.wait()
+            self.proc.stdin.close()
+            self.proc.stdout.close()
