@@ -6,6 +6,7 @@
 #include "editor/level/PDEditorLevelPreview.h"
 #include "fakes/RecordingAnalyticsClient.h"
 #include "frame/analytics/AnalyticsEvents.h"
+#include "frame/text/LocalizationHelper.h"
 #include "level/LevelPictures.h"
 #include "engine/base/FileUtils.h"
 #include "play/puzzle/PlandrelPiece.h"
@@ -164,6 +165,9 @@ std::string parameter(const platform::AnalyticsParameters& parameters, const std
 TEST_F(EditorLevel, APreviewReportsItsStartAndItsSolutionAsTheGamesOwnLevelsDo)
 {
     auto& log = fakes::RecordingAnalyticsClient::install();
+    // Level names are reported as the English table gives them.
+    LocalizationHelper::setBundlePath(playtest::PlayTestWorld::shippedBundleFolder());
+    LocalizationHelper::changeLanguageTo("de", false);
     playerMode(GameMode::Advanced);
     auto level = PDEditorLevelPreview::levelWithImage(leveltest::lineArt(), kThemeColour, true);
     world->scene().addChild(level);
@@ -171,7 +175,8 @@ TEST_F(EditorLevel, APreviewReportsItsStartAndItsSolutionAsTheGamesOwnLevelsDo)
     auto delegate = std::make_shared<CountingDelegate>();
     level->setDelegate(delegate);
     level->show();
-    world->frames(120);
+    for (int i = 0; i < 1200 && !level->isFullyShown(); ++i) world->frame();
+    ASSERT_TRUE(level->isFullyShown());
     EXPECT_EQ(delegate->shown, 1);
     auto start = reported(log, analytics::kGameStartLevel);
     ASSERT_TRUE(start) << "no start report";
@@ -192,6 +197,7 @@ TEST_F(EditorLevel, APreviewReportsItsStartAndItsSolutionAsTheGamesOwnLevelsDo)
     EXPECT_GT(std::stod(time), 0.0);
     EXPECT_EQ(parameter(*hint, "left"), "0");
     platform::AnalyticsClient::setShared(nullptr);
+    LocalizationHelper::reset();
 }
 
 TEST_F(EditorLevel, TheEditorsOwnLevelStaysSilent)
@@ -199,7 +205,8 @@ TEST_F(EditorLevel, TheEditorsOwnLevelStaysSilent)
     auto& log = fakes::RecordingAnalyticsClient::install();
     auto level = build(false);
     level->show();
-    world->frames(120);
+    for (int i = 0; i < 1200 && !level->isFullyShown(); ++i) world->frame();
+    ASSERT_TRUE(level->isFullyShown());
     level->showHint();
     EXPECT_FALSE(reported(log, analytics::kGameStartLevel));
     EXPECT_FALSE(reported(log, analytics::kIapUseSolution));
