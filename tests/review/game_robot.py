@@ -57,12 +57,16 @@ def screen_of(scene):
 
 class Game:
     def __init__(self, data_dir, device="tablet", language=None, seed=1, env=None):
+        """`env` adds to the environment; a None value takes a variable out."""
         args = [BINARY, "--bundle", BUNDLE, "--data-dir", data_dir, "--headless", "--device", device,
                 "--seed", str(seed), "--script", "-"]
         if language:
             args[1:1] = ["--lang", language]
+        environment = dict(ENV, **(env or {}))
+        for key in [k for k, v in environment.items() if v is None]:
+            del environment[key]
         self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True, env=dict(ENV, **(env or {})))
+                                     stderr=subprocess.DEVNULL, text=True, env=environment)
         self.height = None
 
     def send(self, *lines):

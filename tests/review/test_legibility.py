@@ -11,7 +11,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from game_robot import Game, corners, find_all, find_first, screen_of, walk  # noqa: E402
-from legibility_checks import check, contact_sheet  # noqa: E402
+from legibility_checks import check, contact_sheet, summary  # noqa: E402
+from editor_tour import EDITOR_SCREENS, EditorTour, library  # noqa: E402
+from play_tour import PLAY_SCREENS, Lost, PlayTour  # noqa: E402
 
 PROFILES = ["tablet", "tablet-retina", "phone", "phone-retina", "phone-568"]
 LANGUAGES = ["en", "de", "fr", "es", "it", "ru", "pt"]
@@ -74,7 +76,8 @@ class Tour:
     def start(self):
         self.stop()
         self.data = tempfile.mkdtemp(prefix="pd3d-", dir="/tmp")
-        self.game = Game(self.data, device=self.profile, language=self.language)
+        env = dict(library(os.path.join(self.data, "Pictures")), XDG_CONFIG_HOME=os.path.join(self.data, "config"))
+        self.game = Game(self.data, device=self.profile, language=self.language, env=env)
         self.launches += 1
         self.game.send("wait %d" % START_FRAMES)
 
@@ -124,13 +127,16 @@ class Tour:
 
     def walk_roads(self):
         self.start()
-        main_menu = texts_of(self.game.dump())
+        self.main_menu = texts_of(self.game.dump())
         for name in ROADS:
             self.road(name)
-            if not self.home(main_menu):
-                # Stuck somewhere: a fresh game for the roads still to walk.
-                self.start()
-                main_menu = texts_of(self.game.dump())
+            self.back()
+
+    def back(self):
+        if not self.home(self.main_menu):
+            # Stuck somewhere: a fresh game for the screens still to see.
+            self.start()
+            self.main_menu = texts_of(self.game.dump())
 
     def judge(self):
         """The checks over every screen reached."""
@@ -145,12 +151,23 @@ class Tour:
     def run(self):
         try:
             self.walk_roads()
+            self.follow(EditorTour, EDITOR_SCREENS)
+            self.back()
+            self.follow(PlayTour, PLAY_SCREENS)
         except (RuntimeError, BrokenPipeError) as e:
-            for name in ROADS:
+            for name in list(ROADS) + EDITOR_SCREENS + PLAY_SCREENS:
                 self.screens.setdefault(name, dict(error="%s: %s" % (name, e)))
         finally:
             self.stop()
         return self
+
+    def follow(self, kind, names):
+        """A longer walk from the main menu; the screens it did not reach say where it got lost."""
+        try:
+            kind(self).run()
+        except Lost as e:
+            for name in names:
+                self.screens.setdefault(name, dict(error="%s: %s" % (name, e)))
 
 
 def texts_of(scene):
@@ -177,10 +194,11 @@ class Legibility(unittest.TestCase):
                 contact_sheet([(n, r["shot"]) for n, r in tour.screens.items() if "shot" in r],
                               os.path.join(REVIEW, "contact-%s.png" % tour.profile))
         with open(os.path.join(REVIEW, "faults.txt"), "w") as f:
-            f.write("\n".join(sorted(faults + unreached)) + "\n")
+            f.write("\n".join(summary(faults) + sorted(faults + unreached)) + "\n")
         print("%d screens in %d launches, %d labels checked, %d faults, %d screens not reached, %.0f s" %
               (screens, sum(t.launches for t in tours), checked, len(faults), len(unreached), time.time() - began),
               file=sys.stderr)
+        print("\n".join(line for line in summary(faults) if line.startswith("# all")), file=sys.stderr)
         self.assertEqual(unreached, [], "every screen is reached")
         with open(KNOWN) as f:
             known = {line.strip() for line in f if line.strip() and not line.startswith("#")}

@@ -1,6 +1,11 @@
 #include "engine/nodes/LayerColor.h"
 
+#include "engine/nodes/Sprite.h"
+
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <string>
 
 namespace engine {
 
@@ -30,6 +35,12 @@ void LayerColor::draw(Renderer& renderer, const Mat4& modelView)
     q.tl = {{0, s.height, 0}, rgba, {0, 1}};
     q.tr = {{s.width, s.height, 0}, rgba, {1, 1}};
     renderer.drawQuads(modelView, nullptr, &q, 1, m_blend);
+}
+
+void LayerColor::dumpState(nlohmann::json& state) const
+{
+    if (m_blend != kBlendPremultiplied && m_blend != kBlendStraightAlpha) return;
+    state["opaque"] = std::vector<std::string>(Sprite::kOpacityGrid, std::string(Sprite::kOpacityGrid, '1'));
 }
 
 } // namespace engine

@@ -21,6 +21,8 @@ public:
 
     void draw(Renderer& renderer, const Mat4& modelView) override;
     std::string className() const override { return "LayerColor"; }
+    // "opaque" as a sprite dumps it: the whole box, when drawn over what lies beneath.
+    void dumpState(nlohmann::json& state) const override;
 
 private:
     BlendFunc m_blend = kBlendStraightAlpha;

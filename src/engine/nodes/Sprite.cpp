@@ -4,6 +4,9 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -242,6 +245,43 @@ std::optional<std::string> Sprite::dumpFrame() const
 {
     if (m_pictureName.empty()) return std::nullopt;
     return m_pictureName;
+}
+
+void Sprite::dumpState(nlohmann::json& state) const
+{
+    if (!m_texture || (m_blend != kBlendPremultiplied && m_blend != kBlendStraightAlpha)) return;
+    const Size box = getContentSize();
+    const Vec2 lo(m_quad.bl.position.x, m_quad.bl.position.y), hi(m_quad.tr.position.x, m_quad.tr.position.y);
+    if (box.width <= 0 || box.height <= 0 || hi.x <= lo.x || hi.y <= lo.y) return;
+    const float w = float(m_texture->pixelsWide()), h = float(m_texture->pixelsHigh());
+    // A node point to its texture pixel, across the quad's corners.
+    auto pixel = [&](float x, float y) {
+        const float s = (x - lo.x) / (hi.x - lo.x), t = (y - lo.y) / (hi.y - lo.y);
+        const Vec2 uv = m_quad.bl.texCoord * ((1 - s) * (1 - t)) + m_quad.br.texCoord * (s * (1 - t))
+                        + m_quad.tl.texCoord * ((1 - s) * t) + m_quad.tr.texCoord * (s * t);
+        return Vec2(uv.x * w, uv.y * h);
+    };
+    constexpr float kEdge = 0.01f;
+    nlohmann::json rows = nlohmann::json::array();
+    bool any = false;
+    for (int j = 0; j < kOpacityGrid; ++j) {
+        std::string row;
+        const float y0 = box.height * j / kOpacityGrid, y1 = box.height * (j + 1) / kOpacityGrid;
+        for (int i = 0; i < kOpacityGrid; ++i) {
+            const float x0 = box.width * i / kOpacityGrid, x1 = box.width * (i + 1) / kOpacityGrid;
+            bool covered = x0 >= lo.x - kEdge && x1 <= hi.x + kEdge && y0 >= lo.y - kEdge && y1 <= hi.y + kEdge;
+            if (covered) {
+                const Vec2 a = pixel(std::max(x0, lo.x), std::max(y0, lo.y));
+                const Vec2 b = pixel(std::min(x1, hi.x), std::min(y1, hi.y));
+                covered = m_texture->opacityMap().opaque(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                                         std::max(a.y, b.y));
+            }
+            row += covered ? '1' : '0';
+            any = any || covered;
+        }
+        rows.push_back(row);
+    }
+    if (any) state["opaque"] = rows;
 }
 
 } // namespace engine

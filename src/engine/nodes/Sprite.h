@@ -74,6 +74,10 @@ public:
     void draw(Renderer& renderer, const Mat4& modelView) override;
     std::string className() const override { return "Sprite"; }
     std::optional<std::string> dumpFrame() const override;
+    // "opaque": rows (bottom first) of a grid over the content box, '1' where
+    // the picture covers the cell fully, so a dump's reader knows what it hides.
+    void dumpState(nlohmann::json& state) const override;
+    static constexpr int kOpacityGrid = 8;
 
 protected:
     Quad& mutableQuad() { return m_quad; }

@@ -12,6 +12,7 @@ TextureRef Texture::create(Image image, float contentScale)
     t->m_pixelsHigh = image.height();
     t->m_contentScale = contentScale > 0 ? contentScale : 1.0f;
     image.premultiplyAlpha();
+    t->m_opacity = OpacityMap(image);
     t->m_pixels.emplace(std::move(image));
     return t;
 }
@@ -20,6 +21,7 @@ TextureRef Texture::createMutable(Image image, float contentScale)
 {
     TextureRef t = create(std::move(image), contentScale);
     t->m_mutable = true;
+    t->m_opacity = OpacityMap();
     return t;
 }
 

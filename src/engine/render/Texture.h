@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/render/Image.h"
+#include "engine/render/OpacityMap.h"
 #include "engine/base/Math.h"
 
 #include <cstdint>
@@ -52,6 +53,9 @@ public:
     // The kept pixels, or null for a texture that does not keep them.
     const Image* image() const;
     Image* mutableImage();
+    // Where the picture is fully opaque; empty for mutable and render
+    // textures, whose pixels change after they are made.
+    const OpacityMap& opacityMap() const { return m_opacity; }
     // Sends changed pixels to the GPU at the next draw.
     void apply() { m_dirty = true; }
 
@@ -71,6 +75,7 @@ private:
     TextureFilter m_filter = TextureFilter::Linear;
 
     mutable std::optional<Image> m_pixels;
+    OpacityMap m_opacity;
     mutable bool m_dirty = true;
     mutable bool m_filterDirty = true;
     mutable uint32_t m_glName = 0;
