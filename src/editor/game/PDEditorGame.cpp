@@ -2,6 +2,7 @@
 
 #include "editor/level/PDEditorLevel.h"
 #include "editor/level/PDEditorLevelData.h"
+#include "editor/level/PDEditorLevelPreview.h"
 #include "editor/widgets/PDEditorProcessingPopup.h"
 #include "frame/analytics/AnalyticsEvents.h"
 #include "frame/analytics/LogAPIHelper.h"
@@ -126,7 +127,7 @@ play::GameLevelRef PDEditorGame::createLevelWithData(const std::string& levelNam
     }
     auto pack = themePack(record->theme);
     if (!pack) return nullptr;
-    auto level = PDEditorLevel::levelWithImage(*record->filteredImage, pack->plandrelColor(), true);
+    auto level = PDEditorLevelPreview::levelWithImage(*record->filteredImage, pack->plandrelColor(), true);
     level->setLevelFilename(levelName);
     if (!record->levelName.empty()) level->setFullLevelName(fullLevelName(*record));
     level->markAsUsingCustomBackground();

@@ -9,6 +9,7 @@
 
 #include "editor/game/PDEditorGame.h"
 #include "editor/level/PDEditorLevel.h"
+#include "editor/level/PDEditorLevelPreview.h"
 #include "editor/level/PDLevelFile.h"
 #include "editor/scene/EditorScenes.h"
 #include "editor/widgets/PDEditorProcessingPopup.h"
@@ -157,7 +158,9 @@ void EditorGame::winAndKeepTheResult(const SpecialPack& pack)
     auto l = level();
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->levelFilename(), first);
+    EXPECT_NE(std::dynamic_pointer_cast<PDEditorLevelPreview>(l), nullptr);
     ASSERT_TRUE(win());
+    EXPECT_EQ(w.eventCount("Game - Start level"), 1) << "a custom level counts as a real play";
 
     const unsigned score = static_cast<unsigned>(l->getScores());
     const float time = l->getPlayTime();
