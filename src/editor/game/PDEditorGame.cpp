@@ -58,6 +58,9 @@ std::string playTime(float seconds)
 
 engine::SceneRef PDEditorGame::gameWithLevelPack(int pack, int andLevel)
 {
+    // The folders as they are now: a level saved or downloaded since the
+    // packs were last listed is there, in the browsers' order.
+    GameData::updateSpecialLevelPacksState();
     return sceneWithGame(create(pack, andLevel), wayBackFromUnreadableFile(pack), kUnreadableFileTextKey);
 }
 
