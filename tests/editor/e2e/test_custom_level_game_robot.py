@@ -22,7 +22,7 @@ from level_robot import LevelRobot  # noqa: E402
 
 # Catalogue position of the theme the files are made in (Medieval), and its background.
 THEME = 3
-THEME_BACKGROUND = "background_medieval"
+THEME_BACKGROUND = "pack_background_medieval"
 SAVED_GAME = "pd_gameState_132.dat"
 OWN, DOWNLOADED = 999, 998
 FOLDERS = {OWN: "CustomLevels", DOWNLOADED: "DownloadedLevels"}
@@ -98,7 +98,8 @@ class CustomLevelGameRobot(unittest.TestCase):
         x0, y0, x1, y1 = corners(card)
         self.assertTrue(0 <= x0 <= scene["root"]["size"][0], "the custom levels' page shows first")
         g.tap_node(card, CHANGE_FRAMES)
-        scene = g.until(lambda s: find_first(s["root"], "PDEditorCustomLevelThumbnail") is not None)
+        # Its picture read, as a player waits for it.
+        scene = g.until(lambda s: find_first(s["root"], "PDEditorCustomLevelThumbnail", isLoaded=True) is not None)
         self.assertIsNotNone(scene, "the custom-level browser with the file")
         return scene
 
@@ -109,8 +110,8 @@ class CustomLevelGameRobot(unittest.TestCase):
         scene = g.until(lambda s: screen_of(s) == "PDEditorGame" and
                         find_first(s["root"], "GameLevel", fullyShown=True) is not None)
         self.assertIsNotNone(scene, "the level shows once its theme background is in")
-        pictures = [n.get("frame") or "" for b in find_all(scene["root"], "Background") for n in find_all(b)]
-        self.assertTrue(any(THEME_BACKGROUND in p for p in pictures), pictures)
+        backgrounds = [b["state"] for b in find_all(scene["root"], "Background")]
+        self.assertIn({"image": THEME_BACKGROUND, "partsLoaded": True}, backgrounds, "the theme's background")
         width, height = scene["root"]["size"]
         won = LevelRobot(g, width, height, True).win()
         self.assertIsNotNone(won, "the robot wins the level")
