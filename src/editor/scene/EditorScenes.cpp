@@ -1,6 +1,7 @@
 #include "editor/scene/EditorScenes.h"
 
 #include "editor/scene/PDEditor.h"
+#include "editor/viewer/PDLevelsViewer.h"
 #include "frame/router/LoadingScene.h"
 #include "frame/router/TargetScene.h"
 
@@ -8,5 +9,10 @@ void EditorScenes::registerTargetScenes()
 {
     LoadingScene::registerTargetScene(TargetScene::kEditor, [](const LoadingScene::Parameters& p) {
         return p.levelPath ? PDEditor::sceneWithLevel(*p.levelPath) : PDEditor::scene();
+    });
+    LoadingScene::registerTargetScene(TargetScene::kSharedLevelViewer, [](const LoadingScene::Parameters& p) {
+        auto scene = PDLevelsViewer::scene();
+        if (auto viewer = PDLevelsViewer::viewerOf(scene); viewer && p.levelURL) viewer->setLevelURL(*p.levelURL);
+        return scene;
     });
 }
