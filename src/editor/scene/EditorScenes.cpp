@@ -1,5 +1,6 @@
 #include "editor/scene/EditorScenes.h"
 
+#include "editor/browsers/PDLoadLevel.h"
 #include "editor/scene/PDEditor.h"
 #include "editor/viewer/PDLevelsViewer.h"
 #include "frame/router/LoadingScene.h"
@@ -10,6 +11,8 @@ void EditorScenes::registerTargetScenes()
     LoadingScene::registerTargetScene(TargetScene::kEditor, [](const LoadingScene::Parameters& p) {
         return p.levelPath ? PDEditor::sceneWithLevel(*p.levelPath) : PDEditor::scene();
     });
+    LoadingScene::registerTargetScene(TargetScene::kLoadLevelBrowser,
+                                      [](const LoadingScene::Parameters&) { return PDLoadLevel::scene(); });
     LoadingScene::registerTargetScene(TargetScene::kSharedLevelViewer, [](const LoadingScene::Parameters& p) {
         auto scene = PDLevelsViewer::scene();
         if (auto viewer = PDLevelsViewer::viewerOf(scene); viewer && p.levelURL) viewer->setLevelURL(*p.levelURL);
