@@ -2,11 +2,13 @@
 
 #include "engine/base/Director.h"
 #include "frame/startup/AppDelegateHooks.h"
+#include "frame/startup/LevelLink.h"
 #include "frame/router/LoadingScene.h"
 #include "frame/text/LocalizationHelper.h"
 #include "frame/startup/Options.h"
 #include "frame/router/TargetScene.h"
 #include "frame/ui/BackKey.h"
+#include "frame/ui/PDHelper.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/media/AudioEngine.h"
 #include "platform/services/CrashReporter.h"
@@ -44,23 +46,6 @@ constexpr const char* kRatingPromptStoreItem = "ratingPromptStoreItem";
 constexpr const char* kSocialAppID = "socialAppID";  // one for both editions
 
 AppDelegate* g_shared = nullptr;
-
-// The part of a URL's path after its last dot, if that dot is in the last
-// path component.
-std::string pathExtension(const std::string& url)
-{
-    std::string path = url;
-    if (auto scheme = path.find("://"); scheme != std::string::npos) {
-        auto slash = path.find('/', scheme + 3);
-        path = slash == std::string::npos ? std::string() : path.substr(slash);
-    }
-    if (auto cut = path.find_first_of("?#"); cut != std::string::npos) path = path.substr(0, cut);
-    auto lastSlash = path.find_last_of('/');
-    std::string name = lastSlash == std::string::npos ? path : path.substr(lastSlash + 1);
-    auto dot = name.find_last_of('.');
-    if (dot == std::string::npos || dot == 0) return {};
-    return name.substr(dot + 1);
-}
 
 AppDelegateHooks& hooks() { return AppDelegateHooks::shared(); }
 
@@ -109,7 +94,9 @@ platform::Secret AppDelegate::editionSecret(const std::string& key)
     return platform::Settings::shared().getSecret(name);
 }
 
-bool AppDelegate::checkLevelURL(const std::string& url) { return "." + pathExtension(url) == ".pdlevel"; }
+// Only "pd3dlevel" links with a plain host and a plain level file name: the
+// link names the file stored in the documents folder.
+bool AppDelegate::checkLevelURL(const std::string& url) { return LevelLink::isLevelLink(url); }
 
 std::string AppDelegate::chooseLanguage(const std::string& device, const std::string& stored)
 {
@@ -224,6 +211,8 @@ void AppDelegate::runFirstScene(const std::string& launchUrl, bool& openedLevel)
             return;
         }
         PDLog("no shared-level viewer is registered for %s", launchUrl.c_str());
+    } else if (!launchUrl.empty() && LevelLink::claimsToBeLevelLink(launchUrl)) {
+        refuseLevelURL(launchUrl);
     } else if (!launchUrl.empty() && m_facebook) {
         m_facebook->handleOpenURL(launchUrl);
     }
@@ -319,11 +308,23 @@ bool AppDelegate::openURL(const std::string& url)
         previewLevelWithLevelURL(url);
         return true;
     }
+    if (LevelLink::claimsToBeLevelLink(url)) {
+        refuseLevelURL(url);
+        return true;
+    }
     // Completes the social network's login.
     return m_facebook && m_facebook->handleOpenURL(url);
 }
 
 bool AppDelegate::pressBackButton() { return BackKey::press(); }
+
+void AppDelegate::refuseLevelURL(const std::string& url)
+{
+    PDLog("level link refused: not a plain pd3dlevel link to a level file (%zu characters)", url.size());
+    auto L = [](const char* key) { return LocalizationHelper::localizeString(key); };
+    PDHelper::showAlertMessageWithTitle(L("editor_download_error_title"), L("editor_download_error_text"),
+                                        L("editor_download_error_button_ok"));
+}
 
 void AppDelegate::previewLevelWithLevelURL(const std::string& url)
 {

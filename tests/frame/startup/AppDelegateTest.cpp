@@ -3,6 +3,8 @@
 #include "engine/nodes/TransitionFade.h"
 #include "frame/router/LoadingScene.h"
 #include "frame/startup/RootViewController.h"
+#include "frame/text/LocalizationHelper.h"
+#include "platform/ui/AlertCenter.h"
 
 #include <cmath>
 
@@ -181,14 +183,16 @@ TEST_F(AppDelegateTest, SavesOnEverySaveEventAndCountsLevelStarts)
     EXPECT_EQ(fakes::callLog(), Calls{"post eventSaveGameProgress"});
 }
 
-TEST_F(AppDelegateTest, OnlyPdlevelExtensionsAreLevelLinks)
+TEST_F(AppDelegateTest, OnlyPdlevelLinksToPdlevelFilesAreLevelLinks)
 {
     struct Row {
         const char* url;
         bool level;
     };
+    // A local file or a user name in the link is not a level link: the link steers a download.
     for (Row row : {Row{"pd3dlevel://s3.example/bucket/uploaded-levels/a-1.pdlevel", true},
-                    Row{"pd3dlevel://host/a.pdlevel?x=1", true}, Row{"file:///home/p/level-3.pdlevel", true},
+                    Row{"pd3dlevel://host/a.pdlevel?x=1", true}, Row{"file:///home/p/level-3.pdlevel", false},
+                    Row{"http://host/a.pdlevel", false}, Row{"pd3dlevel://me@host/a.pdlevel", false},
                     Row{"pd3dlevel://host/a.PDLEVEL", false}, Row{"pd3dlevel://host/a.pdlevel.zip", false},
                     Row{"pd3dlevel://host.pdlevel/a", false}, Row{"fb123456789012345://authorize#access_token=x", false},
                     Row{"pd3dlevel://host/pdlevel", false}})
@@ -222,6 +226,27 @@ TEST_F(AppDelegateTest, ALinkOpenedWhileRunningGoesThroughTheRouter)
     // Saved (file, then cloud) before the viewer is built.
     EXPECT_EQ(fakes::callLog(),
               (Calls{"post eventSaveGameProgress", "hook.saveGameStateFile", "hook.cloudUpload", "build 13 " + link}));
+}
+
+TEST_F(AppDelegateTest, ARefusedLevelLinkSaysSoAndFetchesNothing)
+{
+    const std::string bad = "pd3dlevel://me:pw@host/bucket/x.pdlevel";
+    EXPECT_FALSE(launch("en", bad));
+    const auto& log = fakes::callLog();
+    EXPECT_EQ(log.back(), "build 1 ") << "the main menu, not the viewer";
+    EXPECT_EQ(std::find(log.begin(), log.end(), "social.handleOpenURL " + bad), log.end());
+    auto alert = platform::AlertCenter::shared().frontAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), LocalizationHelper::localizeString("editor_download_error_title"));
+    EXPECT_FALSE(alert->title().empty());
+
+    platform::AlertCenter::shared().reset();
+    fakes::callLog().clear();
+    EXPECT_TRUE(delegate->openURL("https://host/bucket/y.pdlevel"));
+    frames(70);
+    ASSERT_TRUE(platform::AlertCenter::shared().frontAlert());
+    for (const auto& call : fakes::callLog()) EXPECT_EQ(call.find("build 13"), std::string::npos) << call;
+    platform::AlertCenter::shared().reset();
 }
 
 TEST_F(AppDelegateTest, OtherUrlsGoToTheSocialClient)
