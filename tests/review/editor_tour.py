@@ -4,7 +4,7 @@ actions, the filter, the theme, erasing, and saving through the name form."""
 import os
 import shutil
 
-from game_robot import find_all, find_first
+from game_robot import find_all, find_first, screen_of
 from play_tour import Lost
 
 PHOTOS = os.path.join(os.path.dirname(__file__), "..", "editor", "steps", "photos")
@@ -12,12 +12,14 @@ LIBRARY = ("photo_4x3.jpg", "photo_square.png", "photo_3x4.png")
 PICKED = "photo_4x3.jpg"
 EDITOR_SCREENS = ["editor-menu", "editor-picker", "editor-test-play", "editor-test-solved", "editor-actions",
                   "editor-filter", "editor-theme", "editor-erasing-hint", "editor-erasing", "editor-saving-form",
-                  "editor-saving"]
+                  "editor-saving", "load-level"]
 # Steps, by tag.
 IMAGE, TESTING, ACTIONS, SAVING, SAVING_INFO, FILTER, THEME, ERASING = 101, 102, 103, 104, 105, 109, 110, 111
 # Buttons, by tag: the picture button, the test play's solve, the actions' save and edit, the
 # navigation buttons' ways on, the erasing step's play.
 PICTURE_BUTTON, SOLVE, SAVE, EDIT, FILTER_NEXT, THEME_NEXT, ERASING_PLAY = 105, 106, 1, 3, 103, 105, 105
+# The editor menu's item that opens the load-level browser; the unsaved-level alert's leave button.
+LOAD_LEVEL, LEAVE = 103, 1
 SETTLE = 60
 # The popups that show while a level is made; frames to look for one before taking it there is none.
 BUSY = ("PDEditorProcessingPopup", "PDEditorLoadingPopup")
@@ -141,3 +143,28 @@ class EditorTour:
         self.game.send("text Robot level", "key Return")
         self.on_step(SAVING, "the saving step")
         self.tour.shoot("editor-saving", SETTLE)
+        self.load_level()
+
+    def load_level(self):
+        """The saved level in the load-level browser, from the editor's menu."""
+        # Saved (on a worker, in wall time), the editor goes back to its actions.
+        self.on_step(ACTIONS, "the actions after saving")
+        self.game.send("key Escape")
+
+        def load_item(scene):
+            items = [n for n in find_all(find_first(scene["root"], "PDEditorMenu"), "PDEditorMenuButton")
+                     if n["tag"] == LOAD_LEVEL and n.get("state", {}).get("enabled")]
+            return items[0] if items else None
+        scene = self.game.until(lambda s: load_item(s) is not None)
+        if scene is None:
+            raise Lost("the editor menu's load level")
+        self.game.send("wait %d" % SETTLE)
+        items = [load_item(self.game.dump())]
+        self.game.tap_node(items[0], 10)
+        # The editor may ask whether to leave a level it takes as unsaved: leave.
+        if self.game.dump()["alerts"]:
+            self.game.send("alert %d" % LEAVE, "wait 10")
+        if self.game.until(lambda s: screen_of(s) == "PDLoadLevel" and
+                           find_first(s["root"], "PDLoadLevelThumbnail", isLoaded=True) is not None) is None:
+            raise Lost("the load-level browser with the saved level")
+        self.tour.shoot("load-level", SETTLE)

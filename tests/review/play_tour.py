@@ -2,7 +2,7 @@
 level grid, its eight levels won one after another with the tutorial's steps
 on the first four, the HUD, the pause menu, the completion popup, the
 achievement banner, the trophy ceremony and the pack's closing popup."""
-from game_robot import corners, find_all, find_first, screen_of
+from game_robot import find_all, find_first, screen_of
 from level_robot import PLAYING, LevelRobot
 
 TUTORIAL_PACK = 1

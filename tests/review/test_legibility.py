@@ -14,6 +14,7 @@ from game_robot import Game, corners, find_all, find_first, screen_of, walk  # n
 from legibility_checks import check, contact_sheet, summary  # noqa: E402
 from editor_tour import EDITOR_SCREENS, EditorTour, library  # noqa: E402
 from play_tour import PLAY_SCREENS, Lost, PlayTour  # noqa: E402
+from viewer_tour import VIEWER_SCREENS, LinkServer, ViewerTour  # noqa: E402
 
 PROFILES = ["tablet", "tablet-retina", "phone", "phone-retina", "phone-568"]
 LANGUAGES = ["en", "de", "fr", "es", "it", "ru", "pt"]
@@ -76,7 +77,9 @@ class Tour:
     def start(self):
         self.stop()
         self.data = tempfile.mkdtemp(prefix="pd3d-", dir="/tmp")
-        env = dict(library(os.path.join(self.data, "Pictures")), XDG_CONFIG_HOME=os.path.join(self.data, "config"))
+        # Settings, pictures and the cloud store of its own, not those of the machine or another tour.
+        env = dict(library(os.path.join(self.data, "Pictures")), XDG_CONFIG_HOME=os.path.join(self.data, "config"),
+                   PLANDREL_CLOUD_FOLDER=os.path.join(self.data, "cloud"))
         self.game = Game(self.data, device=self.profile, language=self.language, env=env)
         self.launches += 1
         self.game.send("wait %d" % START_FRAMES)
@@ -153,9 +156,11 @@ class Tour:
             self.walk_roads()
             self.follow(EditorTour, EDITOR_SCREENS)
             self.back()
+            self.follow(ViewerTour, VIEWER_SCREENS)
+            self.back()
             self.follow(PlayTour, PLAY_SCREENS)
         except (RuntimeError, BrokenPipeError) as e:
-            for name in list(ROADS) + EDITOR_SCREENS + PLAY_SCREENS:
+            for name in list(ROADS) + EDITOR_SCREENS + VIEWER_SCREENS + PLAY_SCREENS:
                 self.screens.setdefault(name, dict(error="%s: %s" % (name, e)))
         finally:
             self.stop()
@@ -176,6 +181,15 @@ def texts_of(scene):
 
 
 class Legibility(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = LinkServer()
+        ViewerTour.link = cls.server.link
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
     def test_every_text_on_every_screen_is_readable(self):
         os.makedirs(REVIEW, exist_ok=True)
         work = os.path.join(REVIEW, "shots")
