@@ -18,9 +18,8 @@ RED = (0.72, 0.20, 0.16)
 GREEN = (0.36, 0.60, 0.30)
 BLUE = (0.22, 0.42, 0.66)
 GREY = (0.55, 0.53, 0.50)
-# Buttons and plates that carry white text: dark enough for 4.5 : 1 even
-# where a small label's strokes are only partly covered by its pixels.
-WALNUT = (0.40, 0.24, 0.12)
+# The game-mode switch's track and the pack page's info plates, under small
+# white text: dark enough for 4.5 : 1 where a glyph covers a pixel only in part.
 ESPRESSO = (0.13, 0.08, 0.04)
 # The pill of the Play buttons: its bold white label needs 3 : 1.
 BRICK = (0.74, 0.31, 0.12)
