@@ -1,5 +1,6 @@
 #include "editor/scene/EditorScenes.h"
 
+#include "editor/browsers/PDLoadLevel.h"
 #include "editor/scene/PDEditor.h"
 #include "frame/router/LoadingScene.h"
 #include "frame/router/TargetScene.h"
@@ -9,4 +10,6 @@ void EditorScenes::registerTargetScenes()
     LoadingScene::registerTargetScene(TargetScene::kEditor, [](const LoadingScene::Parameters& p) {
         return p.levelPath ? PDEditor::sceneWithLevel(*p.levelPath) : PDEditor::scene();
     });
+    LoadingScene::registerTargetScene(TargetScene::kLoadLevelBrowser,
+                                      [](const LoadingScene::Parameters&) { return PDLoadLevel::scene(); });
 }

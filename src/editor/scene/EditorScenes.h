@@ -4,6 +4,7 @@
 class EditorScenes final {
 public:
     EditorScenes() = delete;
-    // The editor (12): a new level, or the level file the router was given.
+    // The editor (12): a new level, or the level file the router was given;
+    // the load-level browser (16).
     static void registerTargetScenes();
 };
