@@ -336,7 +336,7 @@ def _usepicture(c, w, h):
     c.set_source_rgba(*PAPER, 0.9)
     c.fill()
     rrect(c, w * 0.08, h * 0.625, w * 0.84, h * 0.21, w * 0.05)
-    c.set_source_rgb(*WOOD_DARK)
+    c.set_source_rgb(*shade(WOOD_DARK, 0.6))
     c.fill()
 
 

@@ -68,7 +68,9 @@ class Game:
             self.proc.stdin.close()
         except BrokenPipeError:
             pass
-        return self.proc.wait(timeout=60)
+        code = self.proc.wait(timeout=60)
+        self.proc.stdout.close()
+        return code
 
 
 class EditorStepsRobot(unittest.TestCase):
@@ -92,6 +94,7 @@ class EditorStepsRobot(unittest.TestCase):
                    PLANDREL_ALBUM_FOLDER=os.path.join(self.tmp, "album"))
         env.pop("PLANDREL_PICKER_CAMERA_IMAGE", None)
         self.log = open(os.path.join(self.tmp, "game.err"), "w")
+        self.env = env
         self.game = Game(os.path.join(self.tmp, "data"), env, self.log, self.DEVICE)
         self.shots = []
 
