@@ -1,7 +1,9 @@
-"""The real game binary, headless, driven line by line through --script -:
-Create, a photo dropped on the window and one picked in the library's
-browser, the filter slider, a theme, a stroke erased and undone. Every
-step's screenshot lands in build/review/screens/ with a contact sheet."""
+"""The real game binary, headless, driven line by line through --script -,
+on a tablet and on a phone: Create, a photo dropped on the window (its test
+play won by auto-solve, then another photo for a new level), one picked in
+the library's browser and its test play won, the filter slider, a theme, a
+stroke erased and undone. Every step's screenshot lands in
+build/review/screens/ with a contact sheet per profile."""
 import json
 import os
 import plistlib
