@@ -65,10 +65,10 @@ TEST_F(EditorScene, SharingASavedLevelGoesFromItsFormStraightToTheUpload)
     e->markLevelAsSaved();
     e->getStepsManager()->showStepWithTag(M::kSharingInfo);
     settle();
-    auto form = platform::AlertCenter::shared().frontForm();
-    ASSERT_TRUE(form) << "the sharing form is up";
-    form->typeText("Lake");
-    ASSERT_TRUE(form->confirm());
+    auto& center = platform::AlertCenter::shared();
+    ASSERT_TRUE(center.frontForm()) << "the sharing form is up";
+    center.typeText("Lake");
+    ASSERT_TRUE(center.pressKey("Return"));
     settle();
     EXPECT_EQ(e->getStepsManager()->getCurrentStepTag(), M::kSharing);
     EXPECT_TRUE(e->levelIsSaved());
