@@ -23,6 +23,13 @@ int& PDEditorLevel::previousNumberForEditorLevels()
 
 PDEditorLevelRef PDEditorLevel::levelWithImage(const engine::Image& image, engine::Color3B color, bool useGameMode)
 {
+    auto level = std::make_shared<PDEditorLevel>(playConfig(useGameMode));
+    level->initWithImage(image, color, useGameMode);
+    return level;
+}
+
+play::LevelPlayConfig PDEditorLevel::playConfig(bool useGameMode)
+{
     const play::PlaySettings settings = play::PlaySettings::current();
     play::LevelPlayConfig config;
     config.gameMode = useGameMode ? settings.gameMode : play::GameMode::Normal;
@@ -34,9 +41,7 @@ PDEditorLevelRef PDEditorLevel::levelWithImage(const engine::Image& image, engin
     config.rotationKoefficient = settings.rotationKoefficient;
     config.rotationSpeed = settings.rotationSpeed;
     config.windowSize = engine::Director::shared().getWinSize();
-    auto level = std::make_shared<PDEditorLevel>(config);
-    level->initWithImage(image, color, useGameMode);
-    return level;
+    return config;
 }
 
 void PDEditorLevel::initWithImage(const engine::Image& image, engine::Color3B color, bool useGameMode)

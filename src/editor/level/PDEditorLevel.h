@@ -40,8 +40,13 @@ public:
     std::string className() const override { return "PDEditorLevel"; }
     void dumpState(nlohmann::json& state) const override;
 
-private:
+protected:
+    // The play settings a new editor level starts with, then the level made
+    // from the picture; kinds of editor level build themselves from these.
+    static play::LevelPlayConfig playConfig(bool useGameMode);
     void initWithImage(const engine::Image& image, engine::Color3B color, bool useGameMode);
+
+private:
     void parseDataWithImage(const engine::TextureRef& texture);
 
     std::string m_fullLevelName;

@@ -3,6 +3,10 @@
 #include "PlayRobot.h"
 #include "PlayTestWorld.h"
 #include "editor/level/PDEditorLevel.h"
+#include "editor/level/PDEditorLevelPreview.h"
+#include "fakes/RecordingAnalyticsClient.h"
+#include "frame/analytics/AnalyticsEvents.h"
+#include "frame/text/LocalizationHelper.h"
 #include "level/LevelPictures.h"
 #include "engine/base/FileUtils.h"
 #include "play/puzzle/PlandrelPiece.h"
@@ -140,6 +144,73 @@ TEST_F(EditorLevel, ARobotWinsTheLevelAndTheWinIsReportedOnce)
     world->frames(600);
     EXPECT_EQ(delegate->completed, 1);
     EXPECT_EQ(delegate->shown, 0) << "no start analytics and no levelShown for a player's own level";
+}
+
+// What a played level reports, by event name: its parameters, or none.
+std::optional<platform::AnalyticsParameters> reported(const fakes::RecordingAnalyticsClient::Log& log,
+                                                      const std::string& event)
+{
+    for (const auto& e : log.events)
+        if (e.name == event) return e.parameters ? e.parameters : platform::AnalyticsParameters{};
+    return std::nullopt;
+}
+
+std::string parameter(const platform::AnalyticsParameters& parameters, const std::string& key)
+{
+    for (const auto& [k, v] : parameters)
+        if (k == key) return v;
+    return "<missing " + key + ">";
+}
+
+TEST_F(EditorLevel, APreviewReportsItsStartAndItsSolutionAsTheGamesOwnLevelsDo)
+{
+    auto& log = fakes::RecordingAnalyticsClient::install();
+    // Level names are reported as the English table gives them.
+    LocalizationHelper::setBundlePath(playtest::PlayTestWorld::shippedBundleFolder());
+    LocalizationHelper::changeLanguageTo("de", false);
+    playerMode(GameMode::Advanced);
+    auto level = PDEditorLevelPreview::levelWithImage(leveltest::lineArt(), kThemeColour, true);
+    world->scene().addChild(level);
+    EXPECT_EQ(level->gameMode(), GameMode::Advanced) << "built as any editor level";
+    auto delegate = std::make_shared<CountingDelegate>();
+    level->setDelegate(delegate);
+    level->show();
+    for (int i = 0; i < 1200 && !level->isFullyShown(); ++i) world->frame();
+    ASSERT_TRUE(level->isFullyShown());
+    EXPECT_EQ(delegate->shown, 1);
+    auto start = reported(log, analytics::kGameStartLevel);
+    ASSERT_TRUE(start) << "no start report";
+    EXPECT_EQ(parameter(*start, "level_name"), "level-name");
+    EXPECT_EQ(parameter(*start, "level_id"), std::to_string(level->levelID()));
+    EXPECT_EQ(parameter(*start, "levelpack_id"), std::to_string(level->levelPackID()));
+    EXPECT_EQ(parameter(*start, "game_mode"), "Advanced");
+    EXPECT_EQ(parameter(*start, "already_played"), "no");
+
+    world->frames(90);
+    level->showHint();
+    auto hint = reported(log, analytics::kIapUseSolution);
+    ASSERT_TRUE(hint) << "no use-solution report";
+    EXPECT_EQ(parameter(*hint, "level_name"), "level-name");
+    const std::string time = parameter(*hint, "time");
+    ASSERT_NE(time.find('.'), std::string::npos) << time;
+    EXPECT_EQ(time.size() - time.find('.') - 1, 2u) << "two decimals: " << time;
+    EXPECT_GT(std::stod(time), 0.0);
+    EXPECT_EQ(parameter(*hint, "left"), "0");
+    platform::AnalyticsClient::setShared(nullptr);
+    LocalizationHelper::reset();
+}
+
+TEST_F(EditorLevel, TheEditorsOwnLevelStaysSilent)
+{
+    auto& log = fakes::RecordingAnalyticsClient::install();
+    auto level = build(false);
+    level->show();
+    for (int i = 0; i < 1200 && !level->isFullyShown(); ++i) world->frame();
+    ASSERT_TRUE(level->isFullyShown());
+    level->showHint();
+    EXPECT_FALSE(reported(log, analytics::kGameStartLevel));
+    EXPECT_FALSE(reported(log, analytics::kIapUseSolution));
+    platform::AnalyticsClient::setShared(nullptr);
 }
 
 } // namespace
