@@ -173,7 +173,8 @@ def rounded(size, radius, fill):
 
 
 def framed_picture(size, pack, picture, seed, margin=0.1):
-    """A picture of the pack: a drawing on its paper inside a coloured frame."""
+    """A picture of the pack: a drawing on its paper inside a coloured frame
+    (only the paper and frame without a drawing)."""
     rng = _rng(seed)
     w, h = size
     frame_w = max(3, w // 28)
@@ -182,8 +183,9 @@ def framed_picture(size, pack, picture, seed, margin=0.1):
     mask = rounded(inner.size, w // 18, (255, 255, 255, 255)).getchannel("A")
     dark = sum(pack["paper"]) < 300
     ink = tuple(pack["accent"]) if not dark else tuple(pack["plandrel_color"])
-    art = drawing(picture, ink, (int(inner.width * (1 - 2 * margin)), int(inner.height * (1 - 2 * margin))))
-    inner.alpha_composite(art, ((inner.width - art.width) // 2, (inner.height - art.height) // 2))
+    if picture is not None:
+        art = drawing(picture, ink, (int(inner.width * (1 - 2 * margin)), int(inner.height * (1 - 2 * margin))))
+        inner.alpha_composite(art, ((inner.width - art.width) // 2, (inner.height - art.height) // 2))
     card.paste(inner, (frame_w, frame_w), mask)
     # A soft highlight across the top, like a glossy photo corner.
     gloss = Image.new("L", size, 0)
@@ -224,6 +226,8 @@ def bake_pictures(job):
     pack, files, pictures = job["pack"], job["files"], job["pictures"]
     made = {
         "thumbnail": framed_picture((320, 240), pack, pictures[0], files["thumbnail"]),
+        # The level browsers lay a level's own picture on the empty card.
+        "thumbnail_noimage": framed_picture((320, 240), pack, None, files["thumbnail"]),
         "icon": framed_picture((640, 480), pack, pictures[0], files["icon"], margin=0.08),
         "card": card_picture((1440, 1080), pack, pictures, files["card"]),
     }

@@ -3,10 +3,13 @@ the scene dumps, so the same road works on every device profile."""
 import json
 import os
 import subprocess
+import time
 
 BINARY = os.path.join(os.environ.get("PLANDREL_BINARY_DIR", "build"), "plandrel3d")
 BUNDLE = os.environ.get("PLANDREL_BUNDLE_DIR", "build/bundle")
 ENV = dict(os.environ, ALSOFT_DRIVERS="null", SDL_VIDEODRIVER="offscreen")
+# Workers (pictures, line art) run in wall time, not in frames.
+PATIENCE_SECONDS = 90
 
 
 def walk(node, parents=()):
@@ -16,6 +19,19 @@ def walk(node, parents=()):
     yield node, parents
     for child in node.get("children", []):
         yield from walk(child, parents + (node,))
+
+
+def find_all(node, cls=None, **state):
+    """Visible nodes of a class whose state holds the given values."""
+    if node is None:
+        return []
+    return [n for n, _ in walk(node) if (cls is None or n["class"] == cls) and
+            all(n.get("state", {}).get(k) == v for k, v in state.items())]
+
+
+def find_first(node, cls=None, **state):
+    found = find_all(node, cls, **state)
+    return found[0] if found else None
 
 
 def corners(node):
@@ -34,14 +50,19 @@ def scale_of(node):
     return (m[5] ** 2 + m[4] ** 2) ** 0.5
 
 
+def screen_of(scene):
+    children = scene["root"]["children"]
+    return children[0]["class"] if children else ""
+
+
 class Game:
-    def __init__(self, data_dir, device="tablet", language=None, seed=1):
+    def __init__(self, data_dir, device="tablet", language=None, seed=1, env=None):
         args = [BINARY, "--bundle", BUNDLE, "--data-dir", data_dir, "--headless", "--device", device,
                 "--seed", str(seed), "--script", "-"]
         if language:
             args[1:1] = ["--lang", language]
         self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True, env=ENV)
+                                     stderr=subprocess.DEVNULL, text=True, env=dict(ENV, **(env or {})))
         self.height = None
 
     def send(self, *lines):
@@ -59,6 +80,17 @@ class Game:
                 self.height = scene["root"]["size"][1]
                 return scene
 
+    def until(self, test, frames=5, patience=PATIENCE_SECONDS):
+        """Dumps every few frames until test(scene) holds; the scene, or None."""
+        deadline = time.time() + patience
+        while True:
+            scene = self.dump()
+            if test(scene):
+                return scene
+            if time.time() > deadline:
+                return None
+            self.send("wait %d" % frames)
+
     def find(self, scene, cls=None, text=None, tag=None, frame=None):
         for node, _ in walk(scene["root"]):
             if cls and node["class"] != cls:
@@ -72,24 +104,34 @@ class Game:
             return node
         return None
 
-    def tap_node(self, node, frames=60):
+    def point_of(self, node):
+        """The node's centre in script points (origin top-left)."""
         x0, y0, x1, y1 = corners(node)
-        self.send("tap %d %d" % ((x0 + x1) / 2, self.height - (y0 + y1) / 2), "wait %d" % frames)
+        return (x0 + x1) / 2, self.height - (y0 + y1) / 2
+
+    def tap_node(self, node, frames=60):
+        x, y = self.point_of(node)
+        self.send("tap %d %d" % (x, y), "wait %d" % frames)
 
     def tap(self, frames=60, **what):
         scene = self.dump()
         node = self.find(scene, **what)
         if node is None:
-            raise LookupError("%s not on %s" % (what, scene["root"]["children"][0]["class"]))
+            raise LookupError("%s not on %s" % (what, screen_of(scene)))
         self.tap_node(node, frames)
 
     def quit(self):
         try:
             self.send("quit")
             self.proc.wait(timeout=60)
+        except (BrokenPipeError, subprocess.TimeoutExpired):
+            pass
         finally:
             if self.proc.poll() is None:
                 self.proc.kill()
                 self.proc.wait()
-            self.proc.stdin.close()
-            self.proc.stdout.close()
+            for pipe in (self.proc.stdin, self.proc.stdout):
+                try:
+                    pipe.close()
+                except BrokenPipeError:
+                    pass

@@ -2,36 +2,25 @@
 the real binary: each text inside the window and its panel, none over
 another, none too small, and readable against what is drawn behind it."""
 import concurrent.futures
-import json
 import os
 import shutil
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "frame", "e2e"))
-from game_robot import Game, corners, scale_of, walk  # noqa: E402
-from test_game_start import read_png  # noqa: E402
+from game_robot import Game, corners, find_all, find_first, screen_of, walk  # noqa: E402
+from legibility_checks import check, contact_sheet  # noqa: E402
 
 PROFILES = ["tablet", "tablet-retina", "phone", "phone-retina", "phone-568"]
 LANGUAGES = ["en", "de", "fr", "es", "it", "ru", "pt"]
-# Smallest readable text, window points.
-MIN_POINTS = {"phone": 9, "tablet": 12}
-# WCAG's bars: body text, and large text (14 points bold, 18 regular).
-MIN_CONTRAST = 4.5
-MIN_CONTRAST_LARGE = 3.0
-LARGE_BOLD, LARGE_REGULAR = 14, 18
-SLACK = 0.5
 REVIEW = os.path.join(os.environ.get("PLANDREL_BINARY_DIR", "build"), "review", "screens")
 KNOWN = os.path.join(os.path.dirname(__file__), "known_faults.txt")
 
 
-def label_of(cls=None, index=None, under=None, **what):
-    return dict(cls=cls, index=index, under=under, **what)
-
-
-# Roads from the main menu: each step names what to tap.
+# Roads from the main menu: each step names what to tap. One launch of the
+# game walks them all in turn, back to the main menu with Escape after each.
 ROADS = {
     "main-menu": [],
     "packs": [dict(cls="PlayButton")],
@@ -45,19 +34,6 @@ ROADS = {
     "trophies": [dict(cls="TrophiesMenuButton")],
     "editor": [dict(cls="PDEditorButton")],
 }
-
-
-def luminance(rgb):
-    def channel(c):
-        c /= 255.0
-        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = rgb
-    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b)
-
-
-def contrast(a, b):
-    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
-    return (la + 0.05) / (lb + 0.05)
 
 
 def find_target(scene, step):
@@ -78,157 +54,108 @@ def find_target(scene, step):
     return None
 
 
-def capture(profile, language, road, workdir):
-    data = tempfile.mkdtemp(prefix="pd3d-", dir="/tmp")
-    game = Game(data, device=profile, language=language)
-    try:
-        game.send("wait 120")
-        for step in ROADS[road]:
-            scene = game.dump()
+# Frames: the main menu settling, after a tap, before a screenshot, after Escape.
+START_FRAMES, TAP_FRAMES, SHOT_FRAMES, BACK_FRAMES = 120, 90, 120, 90
+# Escapes that may lead from the deepest road back to the main menu.
+MAX_BACKS = 6
+
+
+class Tour:
+    """One launch of the game on a profile in a language; the screens it
+    reached, by name, each with its scene and screenshot or why it was not."""
+
+    def __init__(self, profile, language, workdir):
+        self.profile, self.language, self.workdir = profile, language, workdir
+        self.screens = {}
+        self.game = None
+        self.data = None
+        self.launches = 0
+
+    def start(self):
+        self.stop()
+        self.data = tempfile.mkdtemp(prefix="pd3d-", dir="/tmp")
+        self.game = Game(self.data, device=self.profile, language=self.language)
+        self.launches += 1
+        self.game.send("wait %d" % START_FRAMES)
+
+    def stop(self):
+        if self.game is not None:
+            self.game.quit()
+            shutil.rmtree(self.data, ignore_errors=True)
+            self.game = None
+
+    def shoot(self, name, frames=SHOT_FRAMES):
+        """The screen as it is now, under `name`."""
+        if frames:
+            self.game.send("wait %d" % frames)
+        shot = os.path.join(self.workdir, "%s-%s-%s.png" % (self.profile, self.language, name))
+        self.game.send("screenshot " + shot)
+        self.screens[name] = dict(scene=self.game.dump(), shot=shot)
+
+    def miss(self, name, why):
+        self.screens[name] = dict(error="%s: %s" % (name, why))
+
+    def road(self, name):
+        """Taps along a road from the main menu; False when a step is missing."""
+        for step in ROADS[name]:
+            scene = self.game.dump()
             node = find_target(scene, step)
             if node is None:
-                return dict(error="%s: no %s on %s" % (road, step, scene["root"]["children"][0]["class"]))
-            game.tap_node(node, 90)
-        game.send("wait 120")
-        shot = os.path.join(workdir, "%s-%s-%s.png" % (profile, language, road))
-        game.send("screenshot " + shot)
-        scene = game.dump()
-        return dict(scene=scene, shot=shot)
-    finally:
-        game.quit()
-        shutil.rmtree(data, ignore_errors=True)
+                self.miss(name, "no %s on %s" % (step, screen_of(scene)))
+                return False
+            self.game.tap_node(node, TAP_FRAMES)
+        self.shoot(name)
+        return True
+
+    def home(self, main_menu):
+        """Escape until the main menu shows as it did at the start; the
+        editor's Escape opens its menu, whose last item leads there."""
+        for _ in range(MAX_BACKS):
+            scene = self.game.dump()
+            if screen_of(scene) == "PDMainMenuScene" and not scene["alerts"] and texts_of(scene) == main_menu:
+                return True
+            menu = find_first(scene["root"], "PDEditorMenu")
+            items = find_all(menu, "PDEditorMenuButton")
+            if items:
+                self.game.tap_node(items[-1], BACK_FRAMES)
+            else:
+                self.game.send("key Escape", "wait %d" % BACK_FRAMES)
+        return False
+
+    def walk_roads(self):
+        self.start()
+        main_menu = texts_of(self.game.dump())
+        for name in ROADS:
+            self.road(name)
+            if not self.home(main_menu):
+                # Stuck somewhere: a fresh game for the roads still to walk.
+                self.start()
+                main_menu = texts_of(self.game.dump())
+
+    def judge(self):
+        """The checks over every screen reached."""
+        self.faults, self.labels = [], 0
+        for name, result in self.screens.items():
+            if "error" not in result:
+                found, count = check(self.profile, self.language, name, result["scene"], result["shot"])
+                self.faults += found
+                self.labels += count
+        return self
+
+    def run(self):
+        try:
+            self.walk_roads()
+        except (RuntimeError, BrokenPipeError) as e:
+            for name in ROADS:
+                self.screens.setdefault(name, dict(error="%s: %s" % (name, e)))
+        finally:
+            self.stop()
+        return self
 
 
-def panel_of(parents):
-    """The picture a label is drawn on: its nearest ancestor sprite with art."""
-    for node in reversed(parents):
-        if node["class"] == "Sprite" and node.get("frame") and node["size"][0] > 0:
-            return node
-    return None
-
-
-def inside(box, outer):
-    return (box[0] >= outer[0] - SLACK and box[1] >= outer[1] - SLACK and
-            box[2] <= outer[2] + SLACK and box[3] <= outer[3] + SLACK)
-
-
-def glyph_box(node):
-    """The label's box without the line's padding above and below the glyphs."""
-    x0, y0, x1, y1 = corners(node)
-    pad = (y1 - y0) * 0.2
-    return x0, y0 + pad, x1, y1 - pad
-
-
-def label_contrast(picture, scale, height, box):
-    """Contrast of a label's text against what is behind it. The background
-    is read from a ring just outside the label's box, where the label itself
-    draws nothing; the text is the part of the box that stands out most from
-    that background."""
-    width, pixel_height, channels, rows = picture
-    x0, y0, x1, y1 = [int(round(v * scale)) for v in box]
-    # Window origin is bottom-left; picture rows run top-down.
-    top, bottom = int(round((height - box[3]) * scale)), int(round((height - box[1]) * scale))
-    x0, x1 = max(0, x0), min(width - 1, x1)
-    top, bottom = max(0, top), min(pixel_height - 1, bottom)
-    if x1 - x0 < 2 or bottom - top < 2:
-        return None
-    ring = []
-    gap = max(2, int(2 * scale))
-    for y in (top - gap, bottom + gap):
-        if 0 <= y < pixel_height:
-            row = rows[y]
-            ring += [tuple(row[x * channels:x * channels + 3]) for x in range(x0, x1 + 1, 2)]
-    for x in (x0 - gap, x1 + gap):
-        if 0 <= x < width:
-            ring += [tuple(rows[y][x * channels:x * channels + 3]) for y in range(top, bottom + 1, 2)]
-    if not ring:
-        return None
-    ring.sort(key=luminance)
-    background = ring[len(ring) // 2]
-    inner = []
-    for y in range(top, bottom + 1, max(1, int(scale))):
-        row = rows[y]
-        inner += [tuple(row[x * channels:x * channels + 3]) for x in range(x0, x1 + 1, max(1, int(scale)))]
-    ratios = sorted(contrast(p, background) for p in inner)
-    # The strongest tenth of the box: the glyphs' strokes, not their edges.
-    return ratios[int(len(ratios) * 0.9)]
-
-
-def check(profile, language, road, scene, shot):
-    faults = []
-    w, h = scene["root"]["size"]
-    window = (0, 0, w, h)
-    minimum = MIN_POINTS["phone" if profile.startswith("phone") else "tablet"]
-    picture = read_png(shot)
-    scale = picture[0] / w
-    labels = []
-    for node, parents in walk(scene["root"]):
-        if "text" not in node or not node["text"].strip() or node.get("opacity", 255) == 0:
-            continue
-        if any(p.get("opacity", 255) == 0 for p in parents):
-            continue
-        box = corners(node)
-        if box[2] < 0 or box[0] > w or box[3] < 0 or box[1] > h:
-            continue  # on a page scrolled away
-        labels.append((node, parents, box))
-    for node, parents, box in labels:
-        text = node["text"].replace("\n", " ")
-        where = "%s %s %s \"%s\"" % (profile, language, road, text)
-        if not inside(box, window):
-            faults.append(where + " leaves the window")
-        panel = panel_of(parents)
-        if panel is not None and not inside(glyph_box(node), corners(panel)):
-            faults.append(where + " leaves its panel " + panel["frame"])
-        state = node.get("state", {})
-        size = state.get("fontSize", 0) * scale_of(node)
-        if "fontSize" in state and size < minimum - 0.01:
-            faults.append(where + " is smaller than %d points" % minimum)
-        large = size >= (LARGE_BOLD if "Bold" in state.get("face", "") else LARGE_REGULAR)
-        bar = MIN_CONTRAST_LARGE if large else MIN_CONTRAST
-        ratio = label_contrast(picture, scale, h, glyph_box(node))
-        if ratio is not None and ratio < bar:
-            faults.append(where + " has contrast below %.1f" % bar)
-    boxes = [(n, glyph_box(n)) for n, _, _ in labels]
-    for i, (a, ba) in enumerate(boxes):
-        for b, bb in boxes[i + 1:]:
-            if a["text"] == b["text"]:
-                continue  # a shadow under its text
-            if min(ba[2], bb[2]) - max(ba[0], bb[0]) > SLACK and min(ba[3], bb[3]) - max(ba[1], bb[1]) > SLACK:
-                faults.append("%s %s %s \"%s\" overlaps \"%s\"" % (profile, language, road,
-                              a["text"].replace("\n", " "), b["text"].replace("\n", " ")))
-    return faults, len(labels)
-
-
-def contact_sheet(shots, path):
-    """One PNG of small copies of the screenshots, a row per profile."""
-    import struct
-    import zlib
-    cell_w, cell_h, columns = 256, 192, 11
-    tiles = []
-    for shot in shots:
-        wdt, hgt, ch, rows = read_png(shot)
-        tile = []
-        for ty in range(cell_h):
-            sy = ty * hgt // cell_h
-            row = rows[sy]
-            tile.append(bytes(b for tx in range(cell_w) for b in row[(tx * wdt // cell_w) * ch:(tx * wdt // cell_w) * ch + 3]))
-        tiles.append(tile)
-    count_rows = (len(tiles) + columns - 1) // columns
-    raw = bytearray()
-    blank = bytes(cell_w * 3)
-    for r in range(count_rows):
-        for ty in range(cell_h):
-            raw.append(0)
-            for c in range(columns):
-                k = r * columns + c
-                raw += tiles[k][ty] if k < len(tiles) else blank
-    width, height = cell_w * columns, cell_h * count_rows
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(bytes(raw), 6)) + chunk(b"IEND", b""))
+def texts_of(scene):
+    """The visible texts of a screen, to know it again."""
+    return sorted(n["text"] for n, _ in walk(scene["root"]) if "text" in n and n.get("opacity", 255) > 0)
 
 
 class Legibility(unittest.TestCase):
@@ -236,28 +163,24 @@ class Legibility(unittest.TestCase):
         os.makedirs(REVIEW, exist_ok=True)
         work = os.path.join(REVIEW, "shots")
         os.makedirs(work, exist_ok=True)
-        jobs = [(p, l, r) for p in PROFILES for l in LANGUAGES for r in ROADS]
-        results = {}
+        began = time.time()
         with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
-            futures = {pool.submit(capture, p, l, r, work): (p, l, r) for p, l, r in jobs}
-            for future in concurrent.futures.as_completed(futures):
-                results[futures[future]] = future.result()
-        faults, unreached, checked = [], [], 0
-        for key in jobs:
-            result = results[key]
-            if "error" in result:
-                unreached.append("%s %s %s" % (key[0], key[1], result["error"]))
-                continue
-            found, count = check(*key, result["scene"], result["shot"])
-            faults += found
-            checked += count
-        for profile in PROFILES:
-            contact_sheet([results[(profile, "en", r)]["shot"] for r in ROADS if "shot" in results[(profile, "en", r)]],
-                          os.path.join(REVIEW, "contact-%s.png" % profile))
+            tours = list(pool.map(lambda pl: Tour(*pl, work).run().judge(),
+                                  [(p, l) for p in PROFILES for l in LANGUAGES]))
+        faults = [f for t in tours for f in t.faults]
+        unreached = ["%s %s %s" % (t.profile, t.language, r["error"]) for t in tours for r in t.screens.values()
+                     if "error" in r]
+        checked = sum(t.labels for t in tours)
+        screens = sum(1 for t in tours for r in t.screens.values() if "error" not in r)
+        for tour in tours:
+            if tour.language == "en":
+                contact_sheet([(n, r["shot"]) for n, r in tour.screens.items() if "shot" in r],
+                              os.path.join(REVIEW, "contact-%s.png" % tour.profile))
         with open(os.path.join(REVIEW, "faults.txt"), "w") as f:
             f.write("\n".join(sorted(faults + unreached)) + "\n")
-        print("%d screens, %d labels checked, %d faults, %d roads not reached" %
-              (len(jobs) - len(unreached), checked, len(faults), len(unreached)), file=sys.stderr)
+        print("%d screens in %d launches, %d labels checked, %d faults, %d screens not reached, %.0f s" %
+              (screens, sum(t.launches for t in tours), checked, len(faults), len(unreached), time.time() - began),
+              file=sys.stderr)
         self.assertEqual(unreached, [], "every screen is reached")
         with open(KNOWN) as f:
             known = {line.strip() for line in f if line.strip() and not line.startswith("#")}

@@ -34,16 +34,23 @@ def background_outputs(out, base):
 
 def picture_outputs(out, files):
     paths = []
-    for key in ("thumbnail", "card", "icon"):
+    for key in ("thumbnail", "thumbnail_noimage", "card", "icon"):
         for s in ("", "-hd"):
             paths += [out / f"{files[key]}{s}.png", out / content.PHONE_FOLDER / f"{files[key]}{s}.png"]
     return paths
 
 
+def picture_files(pack):
+    """The catalogue's names and the empty card the level browsers dress with a level's picture."""
+    files = content.pack_files(pack)
+    files["thumbnail_noimage"] = files["thumbnail"] + "_noimage"
+    return files
+
+
 def bake(ctx):
     jobs = []
     for pack in content.load_packs():
-        files = content.pack_files(pack)
+        files = picture_files(pack)
         pictures = pack_pictures(ctx, pack)
         inputs = RECIPE + [Path(p) for p in pictures]
         common = {"out": str(ctx.out), "phone_folder": content.PHONE_FOLDER, "pack": pack}

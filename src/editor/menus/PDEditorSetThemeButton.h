@@ -7,7 +7,7 @@
 class PDEditorSetThemeButton;
 using PDEditorSetThemeButtonRef = std::shared_ptr<PDEditorSetThemeButton>;
 
-class PDEditorSetThemeButton final : public PDEditorMenuButton {
+class PDEditorSetThemeButton : public PDEditorMenuButton {
 public:
     static constexpr const char* kFrame = "editor_settheme_button.png";
     static constexpr const char* kFont = "myriadpro_white_24.fnt";

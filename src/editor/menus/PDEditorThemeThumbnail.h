@@ -8,7 +8,7 @@
 class PDEditorThemeThumbnail;
 using PDEditorThemeThumbnailRef = std::shared_ptr<PDEditorThemeThumbnail>;
 
-class PDEditorThemeThumbnail final : public PDLevelpackThumbnail {
+class PDEditorThemeThumbnail : public PDLevelpackThumbnail {
 public:
     static constexpr const char* kCurrentMarker = "editor_current_theme_icon.png";
     static constexpr int kCurrentMarkerTag = 391;

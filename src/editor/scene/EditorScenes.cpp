@@ -1,5 +1,7 @@
 #include "editor/scene/EditorScenes.h"
 
+#include "editor/browsers/PDLoadLevel.h"
+#include "editor/game/PDEditorGame.h"
 #include "editor/scene/PDEditor.h"
 #include "frame/router/LoadingScene.h"
 #include "frame/router/TargetScene.h"
@@ -8,5 +10,10 @@ void EditorScenes::registerTargetScenes()
 {
     LoadingScene::registerTargetScene(TargetScene::kEditor, [](const LoadingScene::Parameters& p) {
         return p.levelPath ? PDEditor::sceneWithLevel(*p.levelPath) : PDEditor::scene();
+    });
+    LoadingScene::registerTargetScene(TargetScene::kLoadLevelBrowser,
+                                      [](const LoadingScene::Parameters&) { return PDLoadLevel::scene(); });
+    LoadingScene::registerTargetScene(TargetScene::kCustomLevelGame, [](const LoadingScene::Parameters& p) {
+        return PDEditorGame::gameWithLevelPack(p.levelPackID, p.levelID);
     });
 }

@@ -3,6 +3,8 @@
 #include "engine/base/Director.h"
 #include "engine/render/Renderer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace engine {
@@ -35,6 +37,12 @@ Rect ClippingNode::clippingRegionInWindow() const
         y1 = std::max(y1, p.y);
     }
     return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void ClippingNode::dumpState(nlohmann::json& state) const
+{
+    const Rect r = clippingRegionInWindow();
+    state["clip"] = {r.origin.x, r.origin.y, r.size.width, r.size.height};
 }
 
 void ClippingNode::visit(Renderer& renderer, const Mat4& parentTransform)

@@ -20,6 +20,8 @@ public:
 
     void visit(Renderer& renderer, const Mat4& parentTransform) override;
     std::string className() const override { return "ClippingNode"; }
+    // "clip": the window region, so a reader of the dump knows what is cut away.
+    void dumpState(nlohmann::json& state) const override;
 
 private:
     Rect m_clipRect;

@@ -4,7 +4,10 @@
 
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/QuadSprite.h"
+#include "engine/nodes/SceneDump.h"
 #include "engine/nodes/Sprite.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 
@@ -200,6 +203,8 @@ TEST_F(SpriteRender, ClippingNodeScissorsChildrenToItsRegion)
     scene().addChild(clip);
     const Image img = render();
     EXPECT_EQ(mismatches(img, [](int x, int y) { return x >= 60 && x < 80 && y >= 65 && y < 95; }), 0);
+    // The dump names the same window region, so a reader knows what is cut away.
+    EXPECT_EQ(SceneDump::node(*clip)["state"]["clip"], nlohmann::json({60.0, 65.0, 20.0, 30.0}));
 }
 
 TEST_F(SpriteRender, QuadSpriteShowsItsFreeCorners)
