@@ -3,6 +3,7 @@
 #include "editor/browsers/PDLoadLevel.h"
 #include "editor/game/PDEditorGame.h"
 #include "editor/scene/PDEditor.h"
+#include "editor/viewer/PDLevelsViewer.h"
 #include "frame/router/LoadingScene.h"
 #include "frame/router/TargetScene.h"
 
@@ -15,5 +16,10 @@ void EditorScenes::registerTargetScenes()
                                       [](const LoadingScene::Parameters&) { return PDLoadLevel::scene(); });
     LoadingScene::registerTargetScene(TargetScene::kCustomLevelGame, [](const LoadingScene::Parameters& p) {
         return PDEditorGame::gameWithLevelPack(p.levelPackID, p.levelID);
+    });
+    LoadingScene::registerTargetScene(TargetScene::kSharedLevelViewer, [](const LoadingScene::Parameters& p) {
+        auto scene = PDLevelsViewer::scene();
+        if (auto viewer = PDLevelsViewer::viewerOf(scene); viewer && p.levelURL) viewer->setLevelURL(*p.levelURL);
+        return scene;
     });
 }
