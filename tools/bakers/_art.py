@@ -202,15 +202,26 @@ def _walnut_plate(c, w, h, r=None, ruled=False):
     c.restore()
 
 
+def _walnut_pill_with_icon(c, w, h, kind, size, inset):
+    # A walnut pill whose left end carries a gold icon of `size` x the height,
+    # `inset` x the height from the left; its label sits on the right part.
+    _walnut_plate(c, w, h, r=h * 0.45)
+    s = h * size
+    c.save()
+    c.translate(h * inset, (h - s) / 2)
+    c.scale(s, s)
+    icon(c, kind, GOLD)
+    c.restore()
+
+
 def _hint_button(c, w, h):
     # The "Solve (n)" text sits at x 160 of the button, right of the bulb.
-    _walnut_plate(c, w, h, r=h * 0.45)
-    s = h * 0.7
-    c.save()
-    c.translate(h * 0.2, (h - s) / 2)
-    c.scale(s, s)
-    icon(c, "bulb", GOLD)
-    c.restore()
+    _walnut_pill_with_icon(c, w, h, "bulb", 0.7, 0.2)
+
+
+def _undo_button(c, w, h):
+    # The label is centred at 0.583 of the width, right of the arrow.
+    _walnut_pill_with_icon(c, w, h, "undo", 0.62, 0.12)
 
 
 def _level_card(c, w, h):
@@ -226,13 +237,27 @@ def _panel(c, w, h):
     paper(c, 0, 0, w, h)
 
 
-def _dark_panel(c, w, h):
+def _dark_panel(c, w, h, alpha=0.78):
     rrect(c, 2, 2, w - 4, h - 4, min(w, h) * 0.12)
-    c.set_source_rgba(0.15, 0.10, 0.06, 0.78)
+    c.set_source_rgba(0.15, 0.10, 0.06, alpha)
     c.fill_preserve()
     c.set_source_rgba(*PAPER, 0.6)
     c.set_line_width(max(2, min(w, h) * 0.02))
     c.stroke()
+
+
+def _slider_panel(c, w, h):
+    # Dark under the track and its white end labels; a paper band on top for
+    # the grey title (its baseline at 0.64 of the height from the bottom). The
+    # line art behind must not show through the end labels.
+    _dark_panel(c, w, h, alpha=0.95)
+    c.save()
+    rrect(c, 2, 2, w - 4, h - 4, min(w, h) * 0.12)
+    c.clip()
+    c.rectangle(0, 0, w, h * 0.37)
+    c.set_source_rgb(*PAPER)
+    c.fill()
+    c.restore()
 
 
 def _bar(c, w, h, full):
@@ -357,9 +382,14 @@ def _fill(col, alpha=1.0):
 
 
 def _usepicture(c, w, h):
+    # The icon's paper window above, a dark band for the white label below
+    # (centred at 0.27 of the height from the bottom).
     paper(c, 0, 0, w, h, r=w * 0.1, col=KRAFT, edge=KRAFT_DARK)
-    rrect(c, w * 0.12, h * 0.12, w * 0.76, h * 0.6, w * 0.06)
+    rrect(c, w * 0.12, h * 0.1, w * 0.76, h * 0.5, w * 0.06)
     c.set_source_rgba(*PAPER, 0.9)
+    c.fill()
+    rrect(c, w * 0.08, h * 0.625, w * 0.84, h * 0.21, w * 0.05)
+    c.set_source_rgb(*WALNUT)
     c.fill()
 
 
@@ -600,7 +630,7 @@ PAINTERS = {
     "tutorial_step2_arrow": _curved_arrow,
     "white-splash": _fill((1, 1, 1)),
     "editor_step_navigation_button": lambda c, w, h: button(c, w, h, col=KRAFT),
-    "editor_undo_button": lambda c, w, h: _icon_button(c, w, h, "undo"),
+    "editor_undo_button": _undo_button,
     "editor_cancel-button": _cancel_button,
     "editor_processing_popup": lambda c, w, h: _dark_panel(c, w, h),
     "editor_processing_popup_done_icon": lambda c, w, h: _icon(c, w, h, "check", GREEN),
@@ -609,7 +639,7 @@ PAINTERS = {
     "editor_processing_popup_loadingbar_full": lambda c, w, h: _bar(c, w, h, True),
     "editor_level_thumbnail_close_button": lambda c, w, h: _icon_button(c, w, h, "cross", col=RED, ink=WHITE),
     "editor_usepicture_button": _usepicture,
-    "editor_slider_controller_panel": lambda c, w, h: _dark_panel(c, w, h),
+    "editor_slider_controller_panel": _slider_panel,
     "editor_slider_controller_scroll_area": _track,
     "editor_slider_controller_scroller": _slider_knob,
     "editor_settheme_button": lambda c, w, h: button(c, w, h, col=KRAFT),

@@ -45,7 +45,7 @@ SIZES = {
     "tutorial_step1_fingertip": (96, 96), "tutorial_step1_line": (600, 140), "tutorial_step2_arrow": (160, 160),
     "tutorial_arrow": (96, 96), "tutorial_arrow_bottom": (96, 96), "tutorial_arrow_top": (96, 96),
     "white-splash": (16, 16),
-    "editor_step_navigation_button": (200, 70), "editor_undo_button": (90, 90),
+    "editor_step_navigation_button": (200, 70), "editor_undo_button": (150, 64),
     "editor_cancel-button": (200, 72), "editor_processing_popup": (420, 200),
     "editor_processing_popup_loadingbar_empty": (300, 20), "editor_processing_popup_loadingbar_full": (300, 20),
     "editor_level_thumbnail_close_button": (56, 56), "editor_usepicture_button": (240, 240),
