@@ -16,6 +16,7 @@
 #include "frame/text/LocalizationHelper.h"
 #include "frame/ui/PDScene.h"
 #include "platform/host/DeviceProfile.h"
+#include "play/hud/HUDHintTop.h"
 #include "play/hud/HUDLevelCompletePopup.h"
 #include "play/hud/HUDLevelPackCompletePopup.h"
 #include "play/hud/HUDNotificationPopup.h"
@@ -250,5 +251,26 @@ TEST_F(HUDTextFit, PackCompleteAndUnlockTextsStayOnTheirPanels)
                 EXPECT_TRUE(inside(letters(*label), windowBox(*note))) << "\"" << label->getString() << "\"";
                 EXPECT_GE(points(*label), m_minimum) << "\"" << label->getString() << "\"";
             }
+        }
+}
+
+TEST_F(HUDTextFit, TurnHintsAreReadableInsideTheirPlates)
+{
+    for (const char* profile : kProfiles)
+        for (const char* language : LocalizationHelper::kShippedLanguages) {
+            SCOPED_TRACE(std::string(profile) + " " + language);
+            use(profile, language);
+            auto hint = play::HUDHintTop::hint();
+            hint->setPosition(window().size.width / 2, window().size.height / 2);
+            m_world->stage().scene().addChild(hint);
+            std::vector<engine::NodeRef> plates{hint->getChildByTag(play::HUDHintTop::kRotateHintTag), hint->topSprite()};
+            for (const auto& plate : plates) {
+                ASSERT_TRUE(plate);
+                auto text = std::dynamic_pointer_cast<engine::LabelBMFont>(plate->getChildren().back());
+                ASSERT_TRUE(text);
+                EXPECT_TRUE(inside(letters(*text), windowBox(*plate))) << text->getString() << " " << describe(letters(*text));
+                EXPECT_GE(points(*text), m_minimum) << text->getString();
+            }
+            hint->removeFromParent();
         }
 }
