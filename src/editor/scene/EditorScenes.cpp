@@ -2,6 +2,7 @@
 
 #include "editor/browsers/PDEditorLevelSelection.h"
 #include "editor/browsers/PDLoadLevel.h"
+#include "editor/game/PDEditorGame.h"
 #include "editor/scene/PDEditor.h"
 #include "frame/router/LoadingScene.h"
 #include "frame/router/TargetScene.h"
@@ -21,5 +22,8 @@ void EditorScenes::registerTargetScenes()
         for (std::size_t i = 0; !position && i < packs.size(); ++i)
             if (packs[i] && packs[i]->levelPackID() == progress::LevelPack::SavedLevelsPackID) position = static_cast<int>(i) + 1;
         return PDEditorLevelSelection::sceneWithLevelsPack(position);
+    });
+    LoadingScene::registerTargetScene(TargetScene::kCustomLevelGame, [](const LoadingScene::Parameters& p) {
+        return PDEditorGame::gameWithLevelPack(p.levelPackID, p.levelID);
     });
 }

@@ -48,22 +48,30 @@ const char* const kEffects[] = {"camera_shutter_click.mp3", "swoosh_short_high.m
 
 engine::SceneRef Game::gameWithLevelPack(int pack, int andLevel)
 {
-    auto game = create(pack, andLevel);
+    LoadingScene::Parameters menu;
+    menu.targetScene = TargetScene::kMainMenu;
+    menu.previousScene = TargetScene::kGame;
+    // No plane layout reads: a level without pieces cannot be played.
+    return sceneWithGame(create(pack, andLevel), menu, "level_unreadable_text");
+}
+
+engine::SceneRef Game::sceneWithGame(const GameRef& game, const LoadingScene::Parameters& fallback, const char* textKey)
+{
     if (game->m_levelUnreadable) {
-        // No plane layout reads: a level without pieces cannot be played.
-        using L = LocalizationHelper;
-        platform::AlertView::create(L::localizeString("level_unreadable_title"),
-                                    L::localizeString("level_unreadable_text"),
-                                    L::localizeString("level_unreadable_button_ok"))
-            ->show();
-        LoadingScene::Parameters menu;
-        menu.targetScene = TargetScene::kMainMenu;
-        menu.previousScene = TargetScene::kGame;
-        if (auto scene = LoadingScene::buildTargetScene(menu)) return scene;
+        alertLevelUnavailable(textKey);
+        if (auto scene = LoadingScene::buildTargetScene(fallback)) return scene;
     }
     auto scene = engine::Scene::create();
     scene->addChild(game);
     return scene;
+}
+
+void Game::alertLevelUnavailable(const char* textKey)
+{
+    using L = LocalizationHelper;
+    platform::AlertView::create(L::localizeString("level_unreadable_title"), L::localizeString(textKey),
+                                L::localizeString("level_unreadable_button_ok"))
+        ->show();
 }
 
 GameRef Game::create(int pack, int andLevel)
@@ -192,7 +200,7 @@ GameLevelRef Game::makeLevel(int index, const TutorialChoice& tutorial)
                                      pack.plandrelColor(), pack.useColor(), pack.groupColor(), tutorial.tutorialLevel,
                                      tutorial.step, saved ? &*saved : nullptr);
     if (!level) {
-        PDLog("level %s of pack %d cannot be opened: no plane layout reads", name.c_str(), m_currentLevelPackID);
+        PDLog("level %s of pack %d cannot be opened", name.c_str(), m_currentLevelPackID);
         m_levelUnreadable = true;
         return nullptr;
     }
@@ -323,7 +331,10 @@ void Game::showNextLevel(bool restart)
     TutorialChoice choice = tutorialStepForLevel(m_currentLevelPackID, m_currentLevelIndex);
     replaceTutorial(choice);
     auto level = makeLevel(m_currentLevelIndex, choice);
-    if (!level) return;
+    if (!level) {
+        levelUnavailable();
+        return;
+    }
     addChild(level, 1, kCurrentLevelTag);
     if (level->isUsingCustomBackground()) level->prepareForShowing();
     else level->show();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/nodes/Scene.h"
+#include "frame/router/LoadingScene.h"
 #include "frame/ui/PDScene.h"
 #include "platform/ui/AlertView.h"
 #include "play/puzzle/GameLevel.h"
@@ -90,7 +91,7 @@ public:
 
     // ---- notifications ----
     void nextLevelButtonClicked();
-    void continueButtonClicked();
+    virtual void continueButtonClicked();
     void pauseGame();
     void resumeGame();
     virtual void restartLevel();
@@ -134,6 +135,16 @@ protected:
     virtual void processBackground() {}
     virtual void initalHUDSetup(HUDLayer& hud, GameLevel& forLevel, unsigned andTutorialStep);
     virtual void setSessionTime();
+    // A later level of the pack would not open (no plane layout, or a level
+    // file gone or damaged since the list was made). The game's own levels
+    // come with the game, so nothing is done here.
+    virtual void levelUnavailable() {}
+
+    // The scene holding `game`; when its first level would not open, an alert
+    // with the text `textKey` and the `fallback` screen instead.
+    static engine::SceneRef sceneWithGame(const GameRef& game, const LoadingScene::Parameters& fallback,
+                                          const char* textKey);
+    static void alertLevelUnavailable(const char* textKey);
 
 private:
     GameLevelRef makeLevel(int index, const TutorialChoice& tutorial);
