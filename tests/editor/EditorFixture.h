@@ -25,8 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 class EditorTest : public ::testing::Test {
@@ -102,6 +104,18 @@ protected:
     }
     // Longer than any step's hiding and the router's two fades.
     void settle() { frames(120); }
+    // Frames until the condition holds, workers and the network given real time.
+    template <class Done>
+    bool runUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(20))
+    {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
 
     PDEditorRef open()
     {

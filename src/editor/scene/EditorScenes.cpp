@@ -4,6 +4,7 @@
 #include "editor/browsers/PDLoadLevel.h"
 #include "editor/game/PDEditorGame.h"
 #include "editor/scene/PDEditor.h"
+#include "editor/viewer/PDLevelsViewer.h"
 #include "frame/router/LoadingScene.h"
 #include "frame/router/TargetScene.h"
 #include "progress/catalogue/GameData.h"
@@ -25,5 +26,10 @@ void EditorScenes::registerTargetScenes()
     });
     LoadingScene::registerTargetScene(TargetScene::kCustomLevelGame, [](const LoadingScene::Parameters& p) {
         return PDEditorGame::gameWithLevelPack(p.levelPackID, p.levelID);
+    });
+    LoadingScene::registerTargetScene(TargetScene::kSharedLevelViewer, [](const LoadingScene::Parameters& p) {
+        auto scene = PDLevelsViewer::scene();
+        if (auto viewer = PDLevelsViewer::viewerOf(scene); viewer && p.levelURL) viewer->setLevelURL(*p.levelURL);
+        return scene;
     });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Director.h"
 #include "frame/startup/AppDelegateHooks.h"
+#include "frame/startup/LevelLink.h"
 #include "frame/router/LoadingScene.h"
 #include "frame/text/LocalizationHelper.h"
 #include "frame/startup/Options.h"
@@ -44,23 +45,6 @@ constexpr const char* kRatingPromptStoreItem = "ratingPromptStoreItem";
 constexpr const char* kSocialAppID = "socialAppID";  // one for both editions
 
 AppDelegate* g_shared = nullptr;
-
-// The part of a URL's path after its last dot, if that dot is in the last
-// path component.
-std::string pathExtension(const std::string& url)
-{
-    std::string path = url;
-    if (auto scheme = path.find("://"); scheme != std::string::npos) {
-        auto slash = path.find('/', scheme + 3);
-        path = slash == std::string::npos ? std::string() : path.substr(slash);
-    }
-    if (auto cut = path.find_first_of("?#"); cut != std::string::npos) path = path.substr(0, cut);
-    auto lastSlash = path.find_last_of('/');
-    std::string name = lastSlash == std::string::npos ? path : path.substr(lastSlash + 1);
-    auto dot = name.find_last_of('.');
-    if (dot == std::string::npos || dot == 0) return {};
-    return name.substr(dot + 1);
-}
 
 AppDelegateHooks& hooks() { return AppDelegateHooks::shared(); }
 
@@ -109,7 +93,9 @@ platform::Secret AppDelegate::editionSecret(const std::string& key)
     return platform::Settings::shared().getSecret(name);
 }
 
-bool AppDelegate::checkLevelURL(const std::string& url) { return "." + pathExtension(url) == ".pdlevel"; }
+// Only "pd3dlevel" links with a plain host and a plain level file name: the
+// link names the file stored in the documents folder.
+bool AppDelegate::checkLevelURL(const std::string& url) { return LevelLink::isLevelLink(url); }
 
 std::string AppDelegate::chooseLanguage(const std::string& device, const std::string& stored)
 {

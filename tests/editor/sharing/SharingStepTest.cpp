@@ -111,19 +111,6 @@ protected:
             e->getStepsManager()->getStepWithTag(PDEditorStepsManager::kSharing));
     }
 
-    // Frames until the condition holds, the network given real time.
-    template <class Done>
-    bool runUntil(Done done, std::chrono::milliseconds limit = 20s)
-    {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            frames(1);
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
-    }
-
     static bool uploadErrorShown()
     {
         auto alert = platform::AlertCenter::shared().frontAlert();

@@ -181,14 +181,16 @@ TEST_F(AppDelegateTest, SavesOnEverySaveEventAndCountsLevelStarts)
     EXPECT_EQ(fakes::callLog(), Calls{"post eventSaveGameProgress"});
 }
 
-TEST_F(AppDelegateTest, OnlyPdlevelExtensionsAreLevelLinks)
+TEST_F(AppDelegateTest, OnlyPdlevelLinksToPdlevelFilesAreLevelLinks)
 {
     struct Row {
         const char* url;
         bool level;
     };
+    // A local file or a user name in the link is not a level link: the link steers a download.
     for (Row row : {Row{"pd3dlevel://s3.example/bucket/uploaded-levels/a-1.pdlevel", true},
-                    Row{"pd3dlevel://host/a.pdlevel?x=1", true}, Row{"file:///home/p/level-3.pdlevel", true},
+                    Row{"pd3dlevel://host/a.pdlevel?x=1", true}, Row{"file:///home/p/level-3.pdlevel", false},
+                    Row{"http://host/a.pdlevel", false}, Row{"pd3dlevel://me@host/a.pdlevel", false},
                     Row{"pd3dlevel://host/a.PDLEVEL", false}, Row{"pd3dlevel://host/a.pdlevel.zip", false},
                     Row{"pd3dlevel://host.pdlevel/a", false}, Row{"fb123456789012345://authorize#access_token=x", false},
                     Row{"pd3dlevel://host/pdlevel", false}})
