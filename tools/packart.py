@@ -89,7 +89,10 @@ def scene_background(size, pack, pictures, seed):
     rng = _rng(seed)
     w, h = size
     img = wood(size, rng).convert("RGBA")
-    sheet = sheet_of_paper((int(w * 0.84), int(h * 0.86)), pack["paper"], rng, rng.uniform(-2.5, 2.5))
+    # On the phone's wide screens the grid's title stands at the very top, so
+    # the sheet reaches nearly to the edge there.
+    tall = 0.97 if w / h > 1.4 else 0.86
+    sheet = sheet_of_paper((int(w * 0.84), int(h * tall)), pack["paper"], rng, rng.uniform(-2.5, 2.5))
     shadowed(img, sheet, ((w - sheet.width) // 2, (h - sheet.height) // 2), w / 120, int(w / 160))
     dark = sum(pack["paper"]) < 300
     ink = tuple(int(c) for c in (pack["accent"] if not dark else pack["plandrel_color"]))

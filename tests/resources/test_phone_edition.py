@@ -27,9 +27,9 @@ ROUNDING = 1
 # tablet's picture reduced to its size; text and hairlines rasterise a little
 # differently at each size, another picture differs by far more.
 SAME_ART = 0.08
-# The label helper shows this font instead of "myriadpro_white_30pts" on a
-# phone without a retina screen, so it ships as the tablet has it.
-SWAPPED_FONT = ("myriadpro_white_15pts", "myriadpro_white_30pts")
+# Fonts a phone without a retina screen shows in place of another (the label
+# helper's swap, the level buttons' number), so they ship as the tablet has them.
+SWAPPED_FONTS = [("myriadpro_white_15pts", "myriadpro_white_30pts"), ("myriadpro_small", "myriadpro_big")]
 # The phone's screen in points and a background's lower part's height.
 LOWER_PART = 64
 
@@ -197,7 +197,7 @@ class PhoneFonts(PhoneLookup):
     def test_metrics_are_half_the_tablets(self):
         for font in manifest()["fonts"]:
             tablet = _bmfont.load(BUNDLE / f"{font}.fnt")
-            if font == SWAPPED_FONT[0]:
+            if font in dict(SWAPPED_FONTS):
                 continue
             with self.subTest(font=font):
                 retina, _ = self.load(font, "phone-retina")
@@ -212,13 +212,14 @@ class PhoneFonts(PhoneLookup):
                     self.assertLessEqual(abs(phone["chars"][cp]["xadvance"] - c["xadvance"] / 2), 1.5, chr(cp))
 
     def test_swapped_font_shows_the_retina_phones_size(self):
-        small, large = SWAPPED_FONT
-        plain, _ = self.load(small, "phone")
-        retina, _ = self.load(large, "phone-retina")
-        self.assertLessEqual(abs(plain["common"]["lineHeight"] - retina["common"]["lineHeight"] / 2), 3)
-        for ch in "Back 0123":
-            self.assertLessEqual(abs(plain["chars"][ord(ch)]["xadvance"] - retina["chars"][ord(ch)]["xadvance"] / 2),
-                                 1, ch)
+        for small, large in SWAPPED_FONTS:
+            with self.subTest(font=small):
+                plain, _ = self.load(small, "phone")
+                retina, _ = self.load(large, "phone-retina")
+                self.assertLessEqual(abs(plain["common"]["lineHeight"] - retina["common"]["lineHeight"] / 2), 3)
+                for ch in "Back 0123":
+                    self.assertLessEqual(
+                        abs(plain["chars"][ord(ch)]["xadvance"] - retina["chars"][ord(ch)]["xadvance"] / 2), 1, ch)
 
 
 if __name__ == "__main__":

@@ -48,18 +48,6 @@ def _icon_button(c, w, h, kind, col=KRAFT, round_=True, ink=INK):
     c.restore()
 
 
-def _hint_button(c, w, h):
-    # A pill whose left end carries the bulb; the "Solve (n)" text sits at
-    # x 160 of the button, on its right part.
-    button(c, w, h, col=KRAFT, r=h * 0.45)
-    s = h * 0.7
-    c.save()
-    c.translate(h * 0.2, (h - s) / 2)
-    c.scale(s, s)
-    icon(c, "bulb", INK)
-    c.restore()
-
-
 def _icon(c, w, h, kind, col=INK):
     s = min(w, h)
     c.save()
@@ -173,6 +161,65 @@ def paint(c, n, w, h, s):
 
 def _label_plate(c, w, h, col=KRAFT):
     paper(c, 0, 0, w, h, r=h * 0.3, col=col, edge=shade(col, 0.6))
+
+
+# The HUD's and the play screens' ground for white text: dark walnut with a
+# gold rim, dark enough that white lettering stands at better than 7 : 1.
+WALNUT = (0.21, 0.13, 0.07)
+WALNUT_DARK = (0.12, 0.075, 0.04)
+
+
+def _walnut_plate(c, w, h, r=None, ruled=False):
+    r = r if r is not None else min(w, h) * 0.3
+    lw = max(1.5, min(w, h) * 0.035)
+    drop_shadow(c, lambda: rrect(c, 1, 2, w - 2, h - 3, r), 0, max(1, h * 0.02))
+    rrect(c, lw, lw, w - 2 * lw - 1, h - 2 * lw - 2, r)
+    c.set_source(vgrad(0, h, WALNUT, WALNUT_DARK))
+    c.fill_preserve()
+    c.set_source_rgb(*GOLD_DARK)
+    c.set_line_width(lw)
+    c.stroke()
+    c.save()
+    rrect(c, lw, lw, w - 2 * lw - 1, h - 2 * lw - 2, r)
+    c.clip()
+    if ruled:
+        # the ruled lines of a note card, faint enough to keep text clear
+        c.set_source_rgba(*PAPER, 0.06)
+        c.set_line_width(max(1, h * 0.004))
+        step = max(12, h / 10)
+        yy = step
+        while yy < h:
+            c.move_to(0, yy)
+            c.line_to(w, yy)
+            yy += step
+        c.stroke()
+    g = cairo.LinearGradient(0, 0, 0, h * 0.5)
+    g.add_color_stop_rgba(0, 1, 1, 1, 0.10)
+    g.add_color_stop_rgba(1, 1, 1, 1, 0.0)
+    c.set_source(g)
+    c.rectangle(0, 0, w, h * 0.5)
+    c.fill()
+    c.restore()
+
+
+def _hint_button(c, w, h):
+    # The "Solve (n)" text sits at x 160 of the button, right of the bulb.
+    _walnut_plate(c, w, h, r=h * 0.45)
+    s = h * 0.7
+    c.save()
+    c.translate(h * 0.2, (h - s) / 2)
+    c.scale(s, s)
+    icon(c, "bulb", GOLD)
+    c.restore()
+
+
+def _level_card(c, w, h):
+    inset = 0.14
+    x, y, cw, ch = w * inset, h * inset, w * (1 - 2 * inset), h * (1 - 2 * inset)
+    c.save()
+    c.translate(x, y)
+    _walnut_plate(c, cw, ch, r=cw * 0.16)
+    c.restore()
 
 
 def _panel(c, w, h):
@@ -467,9 +514,9 @@ PAINTERS = {
     "halloween_eyes": _eyes,
     "hud_button_arrow_left": _arrow_white("left"),
     "hud_button_arrow_right": _arrow_white("right"),
-    "hud_button_body": lambda c, w, h: _label_plate(c, w, h),
+    "hud_button_body": lambda c, w, h: _walnut_plate(c, w, h),
     "hud_button_back": _back_button,
-    "hud_button_hint": lambda c, w, h: _hint_button(c, w, h),
+    "hud_button_hint": _hint_button,
     "hud_button_restart": lambda c, w, h: _icon_button(c, w, h, "restart"),
     "hud_panel_level": lambda c, w, h: _dark_panel(c, w, h),
     # Stars from x 34 and the time from x 174: no room for a clock as well.
@@ -477,9 +524,9 @@ PAINTERS = {
     "hud_panel_time_star_empty": lambda c, w, h: _icon(c, w, h, "star_empty"),
     "hut_levelcomplete_star_empty": lambda c, w, h: _icon(c, w, h, "star_empty"),
     "hut_levelcomplete_star_full": lambda c, w, h: _icon(c, w, h, "star"),
-    "hut_levelcomplete_timer_icon": lambda c, w, h: _icon(c, w, h, "clock"),
+    "hut_levelcomplete_timer_icon": lambda c, w, h: _icon(c, w, h, "clock", GOLD_DARK),
     "hud_hint_rotate": lambda c, w, h: _dark_panel(c, w, h),
-    "hud_hint_top": lambda c, w, h: _tag_plate(c, w, h),
+    "hud_hint_top": lambda c, w, h: _walnut_plate(c, w, h, r=h * 0.25),
     "hud_hint_top_circle": lambda c, w, h: _ring(c, w, h),
     "icloud_menu_button": lambda c, w, h: button(c, w, h, col=BLUE, r=h * 0.3),
     "icloud_menu_button_icon-on": lambda c, w, h: _icon(c, w, h, "cloud", WHITE),
@@ -494,10 +541,10 @@ PAINTERS = {
     "ingame_menu_button_soundmute_off": lambda c, w, h: _icon_button(c, w, h, "speaker_off"),
     "label_loading": lambda c, w, h: _tag_plate(c, w, h),
     "label_menu_copyrights": _copyright,
-    # A kraft card (the white numbers need a darker ground than paper) inset in
-    # its canvas: buttons stand 100 points apart and their marks sit at the
+    # A walnut card (the white numbers need a dark ground) inset in its
+    # canvas: buttons stand 100 points apart and their marks sit at the
     # card's corners, inside the 128-point canvas.
-    "level_button": lambda c, w, h: paper(c, w * 0.14, h * 0.14, w * 0.72, h * 0.72, r=w * 0.12, col=KRAFT),
+    "level_button": lambda c, w, h: _level_card(c, w, h),
     "level_button_cheated_icon": lambda c, w, h: _icon(c, w, h, "bulb"),
     "level_button_complete_icon": lambda c, w, h: _badge(c, w, h, (0.72, 0.45, 0.22)),
     "level_button_complete_icon_gold": lambda c, w, h: _badge(c, w, h, GOLD),
@@ -506,10 +553,10 @@ PAINTERS = {
     "level_button_lock_icon": lambda c, w, h: _icon(c, w, h, "lock"),
     "level_status_star_empty": lambda c, w, h: _icon(c, w, h, "star_empty"),
     "level_status_star_full": lambda c, w, h: _icon(c, w, h, "star"),
-    "level_name_panel": lambda c, w, h: _label_plate(c, w, h, col=PAPER),
-    "level_name_panel_wide": lambda c, w, h: _label_plate(c, w, h, col=PAPER),
+    "level_name_panel": lambda c, w, h: _walnut_plate(c, w, h),
+    "level_name_panel_wide": lambda c, w, h: _walnut_plate(c, w, h),
     "level_pack_unlocked_icon": _pack_unlocked_icon,
-    "level_pack_unlocked_panel": _panel,
+    "level_pack_unlocked_panel": lambda c, w, h: _walnut_plate(c, w, h, r=h * 0.2),
     "levelpack_card_button_close": lambda c, w, h: _icon_button(c, w, h, "cross", col=RED, ink=WHITE),
     "levelpack_info_panel": lambda c, w, h: _dark_panel(c, w, h),
     "levelpack_info_panel_icon_arrow": lambda c, w, h: _icon(c, w, h, "chevron", WHITE),
@@ -532,8 +579,8 @@ PAINTERS = {
     "options_button_body": lambda c, w, h: _label_plate(c, w, h),
     "options_button_scroller": _slider_knob,
     "options_rotationspeed": _rotationspeed,
-    "popup_levelcompleted": _panel,
-    "popup_levelpackcompleted": _panel,
+    "popup_levelcompleted": lambda c, w, h: _walnut_plate(c, w, h, r=h * 0.16, ruled=True),
+    "popup_levelpackcompleted": lambda c, w, h: _walnut_plate(c, w, h, r=h * 0.1, ruled=True),
     "top_hints": _panel,
     "transparent": lambda c, w, h: None,
     "trophies_background_black": _fill((0, 0, 0)),
@@ -546,8 +593,8 @@ PAINTERS = {
     "tutorial_arrow_bottom": _arrow_white("down"),
     "tutorial_arrow_top": _arrow_white("up"),
     "tutorial_highlight_black": _fill((0, 0, 0), 0.75),
-    "tutorial_popup_small": lambda c, w, h: paper(c, 0, 0, w, h, col=(0.99, 0.93, 0.62), edge=GOLD_DARK),
-    "tutorial_popup_big": lambda c, w, h: paper(c, 0, 0, w, h, col=(0.99, 0.93, 0.62), edge=GOLD_DARK),
+    "tutorial_popup_small": lambda c, w, h: _walnut_plate(c, w, h, r=min(w, h) * 0.1, ruled=True),
+    "tutorial_popup_big": lambda c, w, h: _walnut_plate(c, w, h, r=min(w, h) * 0.1, ruled=True),
     "tutorial_step1_fingertip": _fingertip,
     "tutorial_step1_line": _tutorial_line,
     "tutorial_step2_arrow": _curved_arrow,

@@ -50,7 +50,9 @@ FONTS = {
     "myriadpro_bold_semitransp_60": ("bold", 60, WHITE, 150, 0, None, False),
     "myriadpro_plandrel_64": ("bold", 64, (246, 178, 62), 255, 4, DARK, True),
     "myriadpro_big": ("regular", 48, WHITE, 255, 0, None, True),
-    "myriadpro_small": ("regular", 18, WHITE, 255, 0, None, True),
+    # Only a phone without a retina screen shows it, in place of myriadpro_big:
+    # at the points myriadpro_big shows on a retina phone.
+    "myriadpro_small": ("regular", 24, WHITE, 255, 0, None, True),
     "levelselect_stats_font": ("bold", 28, WHITE, 255, 3, DARK, False),
     "levelpack_scores_font": ("bold", 36, (255, 214, 90), 255, 3, DARK, False),
     "trophies_hud_title": ("bold", 30, (246, 214, 140), 255, 2, DARK, False),

@@ -32,9 +32,10 @@ ART = sorted(HERE.glob("_art*.py")) + [HERE / "_backgrounds.py", HERE / "sheets.
                                        Path(__file__)]
 
 # Fonts the phone ships as the tablet has them: on a phone without a retina
-# screen the label helper swaps "myriadpro_white_30pts" for this one, which
-# must then show the size the 30pts font shows on a retina phone.
-TABLET_FONTS = {"myriadpro_white_15pts"}
+# screen the label helper swaps "myriadpro_white_30pts" for the 15pts one, and
+# the level buttons "myriadpro_big" for "myriadpro_small", which must then show
+# the size the other font shows on a retina phone.
+TABLET_FONTS = {"myriadpro_white_15pts", "myriadpro_small"}
 
 
 def phone_folder(ctx):

@@ -2,6 +2,8 @@
 
 #include "frame/ui/DeviceKind.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kLargeWhiteFont = "myriadpro_white_30pts.fnt";
@@ -58,6 +60,21 @@ void BitmapLabelHelper::resizeLabel(engine::Node& label, float width)
 void BitmapLabelHelper::resizeLabel(engine::Node& label, engine::Size box, float sizePercent)
 {
     resizeLabel(label, box.width * sizePercent);
+}
+
+engine::Rect BitmapLabelHelper::lettersBox(const engine::LabelBMFont& label)
+{
+    const auto& glyphs = label.layout().glyphs;
+    if (glyphs.empty()) return {};
+    float x0 = glyphs.front().quad.minX(), x1 = glyphs.front().quad.maxX();
+    float y0 = glyphs.front().quad.minY(), y1 = glyphs.front().quad.maxY();
+    for (const auto& g : glyphs) {
+        x0 = std::min(x0, g.quad.minX());
+        x1 = std::max(x1, g.quad.maxX());
+        y0 = std::min(y0, g.quad.minY());
+        y1 = std::max(y1, g.quad.maxY());
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void BitmapLabelHelper::positionLabel(engine::Node& label, engine::Size box)

@@ -36,6 +36,10 @@ public:
     // In the centre of a parent of that size.
     static void positionLabel(engine::Node& label, engine::Size inCenterOfBoundingBox);
 
+    // The box of the glyphs a label draws (not its line's height, which has
+    // room above and below them), in its own space at scale 1; empty for no glyphs.
+    static engine::Rect lettersBox(const engine::LabelBMFont& label);
+
     // A word-wrapping label of that width and alignment, with the same font swap.
     static engine::LabelBMFontRef createMultilineLabelWithFont(const std::string& fntFile,
                                                                engine::TextAlignment alignment, float width,

@@ -1,5 +1,7 @@
 #include "menus/levels/LevelButton.h"
 
+#include <algorithm>
+
 #include "engine/base/Director.h"
 #include "frame/ui/PDHelper.h"
 #include "menus/common/MenuArt.h"
@@ -32,6 +34,14 @@ LevelButtonRef LevelButton::buttonWithID(int levelID)
     auto button = std::make_shared<LevelButton>(normal, selected, nullptr, Callback{});
     button->initWithID(levelID);
     return button;
+}
+
+float LevelButton::marksTop() const
+{
+    float top = 0;
+    for (int tag : {kNumberTag, kLockTag, kCompleteTag, kInProgressTag, kSilverTag, kGoldTag, kCheatedTag})
+        if (auto mark = getChildByTag(tag)) top = std::max(top, mark->boundingBox().maxY());
+    return top;
 }
 
 void LevelButton::initWithID(int levelID)

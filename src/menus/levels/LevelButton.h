@@ -44,6 +44,9 @@ public:
     void setScore(unsigned score);
     void toggleStats();
 
+    // The top of its face and corner marks (shown or not), in its own space.
+    float marksTop() const;
+
     int getLevelID() const { return m_levelID; }
     bool isLocked() const { return m_isLocked; }
     void setDelegate(std::weak_ptr<LevelButtonDelegate> delegate) { m_delegate = std::move(delegate); }

@@ -10,6 +10,7 @@
 #include "frame/analytics/LogAPIHelper.h"
 #include "frame/ui/PDHelper.h"
 #include "frame/router/TargetScene.h"
+#include "menus/levels/LevelSelectionTitle.h"
 #include "menus/levels/LevelStatsToggleButton.h"
 #include "menus/common/MenuArt.h"
 #include "menus/packs/PDGameModeSwitchButton.h"
@@ -92,8 +93,10 @@ void LevelSelection::initWithLevelsPack(unsigned p)
     back->setPosition(0, w.height);
 
     auto title = MenuArt::label(kTitleFont, LocalizationHelper::localizeString(kTitleKey), {0, 0.5f});
-    if (tablet) title->setPosition(kTabletTitle);
-    else title->setPosition(PDHelper::getWidthForiPhoneWithShift(kPhoneTitleX, kPhoneTitleShift), kPhoneTitleY);
+    const engine::Vec2 spot = tablet ? kTabletTitle
+                                     : engine::Vec2{PDHelper::getWidthForiPhoneWithShift(kPhoneTitleX, kPhoneTitleShift),
+                                                    kPhoneTitleY};
+    title->setPosition(spot);
     addChild(title);
 
     auto toggle = LevelStatsToggleButton::buttonWithTarget([weak](engine::MenuItem*) {
@@ -106,11 +109,30 @@ void LevelSelection::initWithLevelsPack(unsigned p)
     menu->setPosition(0, 0);
 
     createSampleLevelButtons(*m_pack);
+    placeTitle(*title, spot, back->boundingBox());
     addChild(menu, 0, kButtonMenuTag);
     addChild(labels);
     platform::NotificationCenter::shared().addObserver(this, kSyncFinished, [weak](const platform::Notification&) {
         if (auto s = weak.lock()) s->updateStatsOnSync();
     });
+}
+
+void LevelSelection::placeTitle(engine::LabelBMFont& title, engine::Vec2 spot, const engine::Rect& back)
+{
+    // The layout's spot puts the letters of a big font on the first row's
+    // marks (and on a 480-point phone under the back button): keep them clear.
+    const bool tablet = PDHelper::currentDeviceIsiPad();
+    const engine::Size w = engine::Director::shared().getWinSize();
+    float rowTop = w.height / 2 + (tablet ? kTabletTop : kPhoneTop);
+    if (auto grid = getChildByTag(kGridTag))
+        for (const auto& child : grid->getChildren())
+            if (auto button = std::dynamic_pointer_cast<LevelButton>(child)) {
+                const float bottom = button->getPositionY() - button->getAnchorPoint().y * button->getContentSize().height;
+                rowTop = grid->getPositionY() + bottom + button->marksTop();
+                break;
+            }
+    LevelSelectionTitle::place(title, spot, back, rowTop, w,
+                               tablet ? LevelSelectionTitle::kTabletGap : LevelSelectionTitle::kPhoneGap);
 }
 
 void LevelSelection::createSampleLevelButtons(const progress::LevelPack& pack)

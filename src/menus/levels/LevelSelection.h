@@ -3,6 +3,7 @@
 // solved with a hint; an open level starts in the game.
 #pragma once
 
+#include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/Scene.h"
 #include "frame/ui/PDScene.h"
 #include "menus/levels/LevelButton.h"
@@ -45,6 +46,7 @@ public:
 private:
     // Unlocking, marks and statistics of one button from the game state.
     void applyState(LevelButton& button, int levelIndex);
+    void placeTitle(engine::LabelBMFont& title, engine::Vec2 spot, const engine::Rect& back);
     void goTo(int target, const std::string& background, int levelID = 0, int previousScene = 0);
     engine::MenuItemRef makeModeSwitch();
 

@@ -31,8 +31,27 @@ void AchievementBanner::notify(std::string title, std::string message, std::stri
     if (!m_showing) showNext();
 }
 
+std::unique_ptr<AchievementBanner::Hold> AchievementBanner::hold()
+{
+    if (m_holds++ == 0 && m_showing) {
+        if (auto node = m_node.lock()) node->removeFromParent();
+        m_node.reset();
+        m_queue.push_front(std::move(*m_showing));
+        m_showing.reset();
+    }
+    return std::unique_ptr<Hold>(new Hold(*this));
+}
+
+AchievementBanner::Hold::~Hold() { m_banner.release(); }
+
+void AchievementBanner::release()
+{
+    if (m_holds > 0 && --m_holds == 0 && !m_showing) showNext();
+}
+
 void AchievementBanner::reset()
 {
+    m_holds = 0;
     m_queue.clear();
     m_showing.reset();
     if (auto node = m_node.lock()) node->removeFromParent();
@@ -41,7 +60,7 @@ void AchievementBanner::reset()
 
 void AchievementBanner::showNext()
 {
-    if (m_queue.empty()) return;
+    if (m_queue.empty() || m_holds > 0) return;
     m_showing = std::move(m_queue.front());
     m_queue.pop_front();
 

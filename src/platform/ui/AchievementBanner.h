@@ -48,6 +48,23 @@ public:
     // Queues a banner; shows it at once when none is showing.
     void notify(std::string title, std::string message, std::string image);
 
+    // While a hold is kept the banners wait: a screen's own panel stands where
+    // they slide in. A banner on screen when the first hold begins goes back
+    // to the head of the queue and shows whole once the last hold is released.
+    class Hold final {
+    public:
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold();
+
+    private:
+        friend class AchievementBanner;
+        explicit Hold(AchievementBanner& banner) : m_banner(banner) {}
+        AchievementBanner& m_banner;
+    };
+    std::unique_ptr<Hold> hold();
+    bool isHeld() const { return m_holds > 0; }
+
     bool isShowing() const { return m_showing.has_value(); }
     const std::optional<Entry>& showing() const { return m_showing; }
     std::size_t waiting() const { return m_queue.size(); }
@@ -58,6 +75,9 @@ private:
     void showNext();
     void finished();
 
+    void release();
+
+    int m_holds = 0;
     std::deque<Entry> m_queue;
     std::optional<Entry> m_showing;
     std::weak_ptr<engine::Node> m_node;

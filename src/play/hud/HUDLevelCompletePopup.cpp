@@ -20,6 +20,10 @@ namespace {
 
 constexpr float kShowTime = 0.8f;
 constexpr float kHideTime = 0.4f;
+// Room kept clear between the header and the popup's rim, in points.
+constexpr float kTabletRim = 20, kPhoneRim = 10;
+// The tallest letters the score line may show: capitals, accents, digits.
+constexpr const char* kScoreLineLetters = "ÉÅÖlk0";
 
 } // namespace
 
@@ -59,11 +63,31 @@ HUDLevelCompletePopupRef HUDLevelCompletePopup::popup()
         HUDArt::kHeaderFont, LocalizationHelper::localizeString("hud_game_header_level_completed"), {0.5f, 0});
     if (!header) header = HUDArt::label(LocalizationHelper::localizeString("hud_game_header_level_completed"),
                                         HUDArt::kHeaderFont, {0.5f, 0});
+    // The header has no width of its own to fit: it keeps inside the popup.
+    BitmapLabelHelper::resizeLabel(*header, p->getContentSize().width - 2 * HUDArt::dv(kTabletRim, kPhoneRim));
     header->setPosition(p->getContentSize().width / 2, HUDArt::dv(58, 29));
+    p->liftHeaderOffScoreLine(*header, font);
     p->addChild(header);
     float h = engine::Director::shared().getWinSize().height;
     p->setPosition(HUDArt::centredX(513, 240), h + HUDArt::dv(200, 100));
     return p;
+}
+
+void HUDLevelCompletePopup::liftHeaderOffScoreLine(engine::Node& header, const std::string& scoreFont)
+{
+    // A big header's descenders reach down into the score line below it: it
+    // rises until its letters clear the tallest letters that line can show.
+    auto label = dynamic_cast<engine::LabelBMFont*>(&header);
+    auto line = HUDArt::label(kScoreLineLetters, scoreFont, {0, 0});
+    if (!label || !line->font()) return;
+    const engine::Rect own = BitmapLabelHelper::lettersBox(*label);
+    const engine::Rect tallest = BitmapLabelHelper::lettersBox(*line);
+    if (own.size.height <= 0 || tallest.size.height <= 0) return;
+    const float lineTop = HUDArt::dv(32, 16) + tallest.maxY();
+    const float s = label->getScaleY();
+    const float bottom = header.getPositionY() + s * (own.minY() - header.getAnchorPoint().y * header.getContentSize().height);
+    const float gap = HUDArt::dv(kTabletRim, kPhoneRim) / 4;
+    if (bottom < lineTop + gap) header.setPosition(header.getPositionX(), header.getPositionY() + lineTop + gap - bottom);
 }
 
 void HUDLevelCompletePopup::setStars(unsigned n)
@@ -90,6 +114,7 @@ void HUDLevelCompletePopup::setTime(float seconds)
 void HUDLevelCompletePopup::show()
 {
     m_hidden = false;
+    if (!m_bannerHold) m_bannerHold = platform::AchievementBanner::shared().hold();
     m_timeScoreCounter = m_starsScoreCounter = m_totalScoreCounter = 0;
     m_countTime = m_countStars = m_countTotal = false;
     stopAllActions();
@@ -117,6 +142,7 @@ void HUDLevelCompletePopup::startCounting(Count c)
 void HUDLevelCompletePopup::hide()
 {
     m_hidden = true;
+    m_bannerHold.reset();
     stopAllActions();
     float h = engine::Director::shared().getWinSize().height;
     runAction(engine::EaseOut::create(engine::MoveTo::create(kHideTime, {getPositionX(), h + 200}), 1.0f));

@@ -2,6 +2,7 @@
 // then the stars score, then the total, one second each.
 #pragma once
 
+#include "platform/ui/AchievementBanner.h"
 #include "play/hud/HUDElement.h"
 
 namespace play {
@@ -48,6 +49,7 @@ public:
 private:
     enum class Count { None, Time, Stars, Total };
     void startCounting(Count c);
+    void liftHeaderOffScoreLine(engine::Node& header, const std::string& scoreFont);
 
     unsigned m_timeScore = 0, m_starsScore = 0, m_totalScore = 0;
     unsigned m_timeScoreCounter = 0, m_starsScoreCounter = 0, m_totalScoreCounter = 0;
@@ -57,6 +59,8 @@ private:
     float m_time = 0;
     bool m_countTime = false, m_countStars = false, m_countTotal = false;
     bool m_hidden = true;
+    // Achievement banners wait while the popup stands where they slide in.
+    std::unique_ptr<platform::AchievementBanner::Hold> m_bannerHold;
 };
 
 } // namespace play

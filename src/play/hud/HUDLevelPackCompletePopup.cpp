@@ -56,12 +56,14 @@ void HUDLevelPackCompletePopup::setScore(unsigned score)
 
 void HUDLevelPackCompletePopup::show()
 {
+    if (!m_bannerHold) m_bannerHold = platform::AchievementBanner::shared().hold();
     stopAllActions();
     runAction(engine::EaseElasticOut::create(engine::MoveTo::create(kShowTime, {getPositionX(), HUDArt::dv(530, 220)})));
 }
 
 void HUDLevelPackCompletePopup::hide()
 {
+    m_bannerHold.reset();
     stopAllActions();
     float h = engine::Director::shared().getWinSize().height;
     runAction(engine::EaseOut::create(engine::MoveTo::create(kHideTime, {getPositionX(), h + 200}), 1.0f));

@@ -1,6 +1,7 @@
 // The pack-complete popup with the pack's total score.
 #pragma once
 
+#include "platform/ui/AchievementBanner.h"
 #include "play/hud/HUDElement.h"
 
 namespace play {
@@ -21,6 +22,10 @@ public:
     void show();
     void hide();
     std::string className() const override { return "HUDLevelPackCompletePopup"; }
+
+private:
+    // Achievement banners wait while the popup stands where they slide in.
+    std::unique_ptr<platform::AchievementBanner::Hold> m_bannerHold;
 };
 
 } // namespace play

@@ -1,9 +1,19 @@
 #include "play/hud/LevelNumberPanel.h"
 
+#include "frame/text/BitmapLabelHelper.h"
 #include "frame/text/LocalizationHelper.h"
 #include "play/hud/HUDArt.h"
 
+#include <algorithm>
+
 namespace play {
+
+namespace {
+
+// Room kept clear between the text and the panel's rim, in points.
+constexpr float kTabletRim = 6, kPhoneRim = 3;
+
+} // namespace
 
 LevelNumberPanelRef LevelNumberPanel::panel()
 {
@@ -17,8 +27,19 @@ LevelNumberPanelRef LevelNumberPanel::panel()
 
 void LevelNumberPanel::setCurrentLevelID(int level, int totalLevels)
 {
-    if (auto label = getChildByTag<engine::LabelBMFont>(kLabelTag))
-        label->setString(LocalizationHelper::localizeFormat("Level %d of %d", {(long long)level, (long long)totalLevels}));
+    auto label = getChildByTag<engine::LabelBMFont>(kLabelTag);
+    if (!label) return;
+    label->setScale(1);
+    label->setString(LocalizationHelper::localizeFormat("Level %d of %d", {(long long)level, (long long)totalLevels}));
+    BitmapLabelHelper::resizeLabel(*label, textRoom(label->getPositionX()));
+}
+
+float LevelNumberPanel::textRoom(float centreX) const
+{
+    // The panel sits in the window's corner, so a text centred where it stands
+    // may reach no further left than the panel's edge, nor further right.
+    const float half = std::min(centreX, getContentSize().width - centreX);
+    return std::max(0.0f, 2 * (half - HUDArt::dv(kTabletRim, kPhoneRim)));
 }
 
 } // namespace play

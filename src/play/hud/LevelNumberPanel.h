@@ -13,8 +13,12 @@ public:
     static constexpr int kLabelTag = 1;
     static LevelNumberPanelRef panel();
     LevelNumberPanel() = default;
+    // Shows "Level n of m", shrunk to fit the panel when the language's text is long.
     void setCurrentLevelID(int level, int totalLevels);
     std::string className() const override { return "LevelNumberPanel"; }
+
+private:
+    float textRoom(float centreX) const;
 };
 
 } // namespace play

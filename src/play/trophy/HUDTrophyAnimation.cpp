@@ -109,6 +109,7 @@ void HUDTrophyAnimation::showWithDelay(float seconds)
 
 void HUDTrophyAnimation::show()
 {
+    if (!m_bannerHold) m_bannerHold = platform::AchievementBanner::shared().hold();
     if (auto p = piece<TrophyBackgroundBlack>(kBackgroundTag)) p->show(0);
     if (auto p = piece<TrophyCurtainLeft>(kCurtainLeftTag)) p->show(kCurtainsIn);
     if (auto p = piece<TrophyCurtainRight>(kCurtainRightTag)) p->show(kCurtainsIn);
@@ -146,6 +147,9 @@ void HUDTrophyAnimation::hide()
 void HUDTrophyAnimation::destroyMe()
 {
     auto keep = self();
+    // Released once the delegate has staged what follows, so a banner does not
+    // flash up between two ceremonies.
+    auto hold = std::move(m_bannerHold);
     // Before the delegate hears: it may stage the next trophy, which loads the sheet again.
     engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(atlasFile(".plist"));
     auto delegate = m_delegate.lock();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/nodes/Layer.h"
+#include "platform/ui/AchievementBanner.h"
 #include "play/trophy/HUDTrophyAnimationDelegate.h"
 
 #include <memory>
@@ -70,6 +71,8 @@ private:
 
     int m_trophyID = 0;
     std::weak_ptr<HUDTrophyAnimationDelegate> m_delegate;
+    // Achievement banners wait while the ceremony's header stands where they slide in.
+    std::unique_ptr<platform::AchievementBanner::Hold> m_bannerHold;
 };
 
 } // namespace play

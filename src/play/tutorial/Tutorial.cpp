@@ -109,8 +109,13 @@ engine::LabelBMFontRef Tutorial::createLabelWithText(const std::string& key, eng
     label->setAnchorPoint({0.5f, 0.5f});
     const float w = popupBox.size.width, h = popupBox.size.height;
     label->setPosition(HUDArt::tablet() ? engine::Vec2{w / 2 - 6, h / 2 - 10} : engine::Vec2{w / 2 - 3, h / 2 - 5});
+    // A note wider than its share of the popup wraps at that share before it
+    // shrinks: at the wrap width alone a one-line note would shrink below a
+    // readable size on a phone.
+    const float fit = kTextWidthShare * w;
+    if (label->boundingBox().size.width > fit) label->setWidth(fit);
     const float labelWidth = label->boundingBox().size.width;
-    if (labelWidth > kTextWidthShare * w && labelWidth > 0) label->setScale(kTextWidthShare * w / labelWidth);
+    if (labelWidth > fit && labelWidth > 0) label->setScale(fit / labelWidth);
     label->setOpacity(0);
     return label;
 }

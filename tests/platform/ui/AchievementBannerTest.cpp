@@ -88,3 +88,29 @@ TEST_F(Banner, TheLinesAreTheTitleAndTheAchievedText)
         }
     EXPECT_EQ(texts, (std::vector<std::string>{"Master Of Layers", "You turned a level with four layers"}));
 }
+
+TEST_F(Banner, BannersWaitWhileHeldAndAShowingOneComesBackWhole)
+{
+    m_banner.notify("First Steps", "You solved a level", "gk-icon.png");
+    frames(static_cast<int>(AchievementBanner::kSlideSeconds * 60) + 1);
+    ASSERT_NE(panel(), nullptr);
+
+    {
+        auto popup = m_banner.hold();
+        EXPECT_FALSE(m_banner.isShowing()) << "a panel over the banner's place sends it back";
+        EXPECT_EQ(panel(), nullptr);
+        {
+            auto ceremony = m_banner.hold();
+            m_banner.notify("Go Pro", "Pro mode", "gk-icon.png");
+        }
+        EXPECT_TRUE(m_banner.isHeld()) << "held until the last hold is let go";
+        frames(2 * showingFrames());
+        EXPECT_FALSE(m_banner.isShowing());
+        EXPECT_EQ(m_banner.waiting(), 2u);
+    }
+    ASSERT_TRUE(m_banner.isShowing());
+    EXPECT_EQ(m_banner.showing()->title, "First Steps") << "the one sent back shows first, from its start";
+    frames(showingFrames());
+    ASSERT_TRUE(m_banner.isShowing());
+    EXPECT_EQ(m_banner.showing()->title, "Go Pro");
+}

@@ -1,0 +1,202 @@
+// The play screens' texts over the shipped art, on every device profile in
+// every language: the level number inside the window and its panel, the
+// completion popup on screen with its header inside it and clear of the score
+// line, and the first tutorial note inside its popup at a readable size.
+#include "GameWorld.h"
+
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/nodes/BMFont.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "fakes/DeviceProfileSetup.h"
+#include "frame/text/BitmapLabelHelper.h"
+#include "frame/text/LocalizationHelper.h"
+#include "frame/ui/PDScene.h"
+#include "platform/host/DeviceProfile.h"
+#include "play/hud/HUDLevelCompletePopup.h"
+#include "play/hud/LevelNumberPanel.h"
+#include "play/tutorial/Tutorial.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+using namespace playtest;
+using play::HUDLayer;
+
+namespace {
+
+constexpr const char* kProfiles[] = {"tablet", "tablet-retina", "phone", "phone-retina", "phone-568"};
+// The smallest readable text, in window points.
+constexpr float kPhoneMinimum = 9, kTabletMinimum = 12;
+// Half a point of slack for rounding.
+constexpr float kSlack = 0.5f;
+// Where the completion popup rests once shown (tablet / phone).
+constexpr float kPopupRestTablet = 650, kPopupRestPhone = 275;
+
+engine::Rect windowBox(const engine::Node& node, engine::Rect local)
+{
+    const engine::Vec2 a = node.convertToWorldSpace(local.origin);
+    const engine::Vec2 b = node.convertToWorldSpace({local.maxX(), local.maxY()});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+engine::Rect windowBox(const engine::Node& node)
+{
+    const engine::Size s = node.getContentSize();
+    return windowBox(node, engine::Rect{0, 0, s.width, s.height});
+}
+// The glyphs a label draws, in window points.
+engine::Rect letters(const engine::LabelBMFont& label) { return windowBox(label, BitmapLabelHelper::lettersBox(label)); }
+
+bool inside(const engine::Rect& inner, const engine::Rect& outer)
+{
+    return inner.minX() >= outer.minX() - kSlack && inner.maxX() <= outer.maxX() + kSlack &&
+           inner.minY() >= outer.minY() - kSlack && inner.maxY() <= outer.maxY() + kSlack;
+}
+std::string describe(const engine::Rect& r)
+{
+    std::ostringstream s;
+    s << "[" << r.minX() << ", " << r.minY() << " - " << r.maxX() << ", " << r.maxY() << "]";
+    return s.str();
+}
+// The text's size in window points: the font's size at the label's scale.
+float points(const engine::LabelBMFont& label)
+{
+    const auto& font = label.font();
+    if (!font) return 0;
+    const float scale = windowBox(label).size.height / label.getContentSize().height;
+    return font->configuration().fontSize / font->contentScale() * scale;
+}
+
+class HUDTextFit : public ::testing::Test {
+protected:
+    // A game world on the profile, reading the profile's own edition of the art.
+    void use(const char* profile, const char* language)
+    {
+        m_world.reset();
+        m_world = std::make_unique<GameWorld>(nullptr, profile);
+        ASSERT_TRUE(fakes::useDeviceProfile(profile));
+        const bool tablet = platform::DeviceProfile::current().isTablet();
+        engine::FileUtils::shared().setEditionFolders(tablet ? std::vector<std::string>{} : std::vector<std::string>{"phone"});
+        engine::TextureCache::shared().removeAllTextures();
+        engine::SpriteFrameCache::shared().removeSpriteFrames();
+        engine::BMFont::purgeCachedFonts();
+        LocalizationHelper::changeLanguageTo(language, false);
+        m_minimum = tablet ? kTabletMinimum : kPhoneMinimum;
+    }
+    void TearDown() override
+    {
+        m_world.reset();
+        engine::FileUtils::shared().setEditionFolders({});
+        engine::BMFont::purgeCachedFonts();
+    }
+    play::HUDLayerRef hud()
+    {
+        auto sheets = std::make_shared<PDScene>();
+        sheets->loadTextureAtlases({"hud_global", "hud_game", "ingame_menu"});
+        m_world->stage().scene().addChild(sheets);
+        auto h = HUDLayer::hudForLevelPack(2);
+        m_world->stage().scene().addChild(h);
+        m_world->frames(1);
+        return h;
+    }
+    engine::Rect window() const
+    {
+        const engine::Size s = engine::Director::shared().getWinSize();
+        return {0, 0, s.width, s.height};
+    }
+
+    std::unique_ptr<GameWorld> m_world;
+    float m_minimum = 0;
+};
+
+} // namespace
+
+TEST_F(HUDTextFit, LevelNumberStaysInsideTheWindowAndItsPanel)
+{
+    const int cases[][2] = {{1, 8}, {8, 8}, {1, 20}, {20, 20}};
+    for (const char* profile : kProfiles)
+        for (const char* language : LocalizationHelper::kShippedLanguages) {
+            SCOPED_TRACE(std::string(profile) + " " + language);
+            use(profile, language);
+            auto h = hud();
+            auto panel = h->getChildByTag(HUDLayer::kLevelNumberPanelTag);
+            ASSERT_TRUE(panel);
+            auto label = panel->getChildByTag<engine::LabelBMFont>(play::LevelNumberPanel::kLabelTag);
+            ASSERT_TRUE(label);
+            for (const auto& c : cases) {
+                h->setCurrentLevelID(c[0], c[1]);
+                const engine::Rect box = windowBox(*label);
+                EXPECT_TRUE(inside(box, window())) << "\"" << label->getString() << "\" " << describe(box);
+                EXPECT_TRUE(inside(box, windowBox(*panel)))
+                    << "\"" << label->getString() << "\" " << describe(box) << " off " << describe(windowBox(*panel));
+                EXPECT_GE(points(*label), m_minimum - 0.01f) << "\"" << label->getString() << "\"";
+            }
+        }
+}
+
+TEST_F(HUDTextFit, CompletionPopupRestsOnScreenWithItsHeaderInsideAndAboveTheScores)
+{
+    for (const char* profile : kProfiles)
+        for (const char* language : LocalizationHelper::kShippedLanguages) {
+            SCOPED_TRACE(std::string(profile) + " " + language);
+            use(profile, language);
+            auto h = hud();
+            auto popup = h->getChildByTag<play::HUDLevelCompletePopup>(HUDLayer::kLevelCompletePopupTag);
+            ASSERT_TRUE(popup);
+            const bool tablet = platform::DeviceProfile::current().isTablet();
+            popup->setPosition(popup->getPositionX(), tablet ? kPopupRestTablet : kPopupRestPhone);
+            const engine::Rect box = windowBox(*popup);
+            EXPECT_TRUE(inside(box, window())) << "popup at rest " << describe(box);
+
+            // The score line at its longest: every count's text and the time.
+            std::vector<engine::Rect> scores;
+            auto time = popup->getChildByTag<engine::LabelBMFont>(play::HUDLevelCompletePopup::kPlayTimeLabelTag);
+            ASSERT_TRUE(time);
+            popup->setTime(599);
+            scores.push_back(letters(*time));
+            auto count = popup->getChildByTag<engine::LabelBMFont>(play::HUDLevelCompletePopup::kTimeScoreLabelTag);
+            ASSERT_TRUE(count);
+            for (const char* format : {"Time: %d", "Stars: %d", "Total: %d"}) {
+                count->setString(LocalizationHelper::localizeFormat(format, {14000}));
+                scores.push_back(letters(*count));
+                EXPECT_TRUE(inside(scores.back(), box)) << "\"" << count->getString() << "\"";
+            }
+            const std::string title = LocalizationHelper::localizeString("hud_game_header_level_completed");
+            engine::LabelBMFont* header = nullptr;
+            for (const auto& child : popup->getChildren())
+                if (auto l = std::dynamic_pointer_cast<engine::LabelBMFont>(child); l && l->getString() == title)
+                    header = l.get();
+            ASSERT_TRUE(header) << title;
+            const engine::Rect head = letters(*header);
+            EXPECT_TRUE(inside(head, box)) << "\"" << title << "\" " << describe(head) << " off " << describe(box);
+            for (const auto& line : scores)
+                EXPECT_GT(head.minY(), line.maxY()) << "\"" << title << "\" " << describe(head) << " on the score line "
+                                                    << describe(line);
+            EXPECT_GE(points(*header), m_minimum);
+        }
+}
+
+TEST_F(HUDTextFit, FirstTutorialNoteIsReadableInsideItsPopup)
+{
+    for (const char* profile : kProfiles)
+        for (const char* language : LocalizationHelper::kShippedLanguages) {
+            SCOPED_TRACE(std::string(profile) + " " + language);
+            use(profile, language);
+            auto t = play::Tutorial::create();
+            t->setCurrentStep(1);
+            m_world->stage().scene().addChild(t, 100);
+            t->startTutorial();
+            m_world->frames(1);
+            auto popup = t->getChildByTag(play::Tutorial::kStepOneTag)->getChildByTag(play::Tutorial::kSmallPopupTag);
+            ASSERT_TRUE(popup);
+            auto note = popup->getChildByTag<engine::LabelBMFont>(play::Tutorial::kPopupTextTag);
+            ASSERT_TRUE(note);
+            EXPECT_TRUE(inside(letters(*note), windowBox(*popup))) << describe(letters(*note));
+            EXPECT_TRUE(inside(windowBox(*popup), window())) << describe(windowBox(*popup));
+            EXPECT_GE(points(*note), m_minimum) << note->getString();
+        }
+}
