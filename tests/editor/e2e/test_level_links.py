@@ -86,8 +86,10 @@ class Game:
     def __init__(self, data, extra=(), env=None):
         args = [BINARY, "--bundle", BUNDLE, "--data-dir", data, "--headless", "--seed", "5",
                 "--script", "-"] + list(extra)
+        # A cloud store of its own, not the one beside every other data folder in /tmp.
+        env = env or dict(ENV, PLANDREL_CLOUD_FOLDER=os.path.join(data, "cloud"))
         self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True, env=env or ENV)
+                                     stderr=subprocess.DEVNULL, text=True, env=env)
         self.W, self.H = 1024, 768
 
     def send(self, *lines):

@@ -313,7 +313,10 @@ TEST_F(LevelsViewerTest, TheDownloadShowsItsProgressAndLeavingCancelsIt)
     EXPECT_LT(seen.back(), 1.0f);
     EXPECT_GE(seen.size(), 3u) << "the bar moves in steps as bytes arrive";
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-    EXPECT_FALSE(stored().empty()) << "the partial file is there while it downloads";
+    // The partial file is hidden and never counted as a level while it grows.
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored().front().front(), '.');
+    EXPECT_EQ(progress::GameData::getNumberOfDownloadedLevels(), 0);
 
     // Back to the main menu before it ends.
     auto menu = viewer->getChildByTag(PDLevelsViewer::kMenuTag);
@@ -391,4 +394,34 @@ TEST_F(LevelsViewerTest, SolvingShowsTheNameThenOffersTheEditorAndCountsTheDownl
         EXPECT_FALSE(visits.back().parameters.levelPath) << "a new level";
         fs::remove_all(folder());
     }
+}
+
+TEST_F(LevelsViewerTest, AStalledOrOversizedReplyIsCutOffWithNothingKept)
+{
+    // The slow reply takes longer than a second.
+    setenv("PLANDREL_SHARING_TIMEOUT_SECONDS", "1", 1);
+    auto viewer = openLink(link("/slow/harbour.pdlevel"));
+    ASSERT_TRUE(waitForDownloadError());
+    EXPECT_TRUE(stored().empty());
+
+    setenv("PLANDREL_SHARING_TIMEOUT_SECONDS", "20", 1);
+    platform::AlertCenter::shared().reset();
+    const fs::path big = fs::path(s_server->folder) / "big.pdlevel";
+    writeFile(big, std::vector<std::uint8_t>(PDLevelsViewer::kMaxLevelBytes + 1, 'x'));
+    viewer = openLink(link("/levels/big.pdlevel"));
+    ASSERT_TRUE(waitForDownloadError());
+    fs::remove(big);
+    EXPECT_TRUE(stored().empty());
+}
+
+TEST_F(LevelsViewerTest, PartialFilesOfAnEarlierRunAreSweptWhenADownloadStarts)
+{
+    fs::create_directories(folder());
+    // Left by a game killed mid-download (the client's own scrap and a whole one not yet checked).
+    std::ofstream(folder() / ".old.pdlevel.download") << "half";
+    std::ofstream(folder() / ".old.pdlevel.download.part-a1B2c3") << "half";
+    std::ofstream(folder() / "kept.pdlevel") << "a level of the player's";
+    auto viewer = openLink(link("/levels/harbour.pdlevel"));
+    ASSERT_TRUE(waitForLevel(viewer));
+    EXPECT_EQ(stored(), (std::vector<std::string>{"harbour.pdlevel", "kept.pdlevel"}));
 }
