@@ -67,6 +67,53 @@ def drawing(path, colour, size, alpha=1.0):
     return layer
 
 
+def _outline(mask, width):
+    """The edge of a filled shape, `width` pixels wide, as line alpha."""
+    inner = mask.filter(ImageFilter.MinFilter(2 * (width // 2) + 1))
+    return ImageChops.subtract(mask, inner)
+
+
+def emblem(kind, size=(1024, 768)):
+    """The line drawing of a pack that has no levels of its own to show:
+    a cloud with an arrow down into a tray for the downloaded levels, a
+    framed picture with a pencil for the player's own. RGBA, lines in alpha."""
+    w, h = size
+    lw = max(4, w // 64)
+    lines = Image.new("L", size, 0)
+    draw = ImageDraw.Draw(lines)
+    if kind == "downloaded":
+        cloud = Image.new("L", size, 0)
+        c = ImageDraw.Draw(cloud)
+        for cx, cy, r in ((0.36, 0.40, 0.13), (0.50, 0.32, 0.17), (0.64, 0.40, 0.13)):
+            c.ellipse([w * (cx - r), h * cy - w * r, w * (cx + r), h * cy + w * r], fill=255)
+        c.rounded_rectangle([w * 0.24, h * 0.40, w * 0.76, h * 0.58], radius=int(h * 0.09), fill=255)
+        lines = ImageChops.lighter(lines, _outline(cloud, lw))
+        draw = ImageDraw.Draw(lines)
+        # the arrow out of the cloud, down into an open tray
+        draw.line([w * 0.5, h * 0.46, w * 0.5, h * 0.80], fill=255, width=lw)
+        draw.line([w * 0.43, h * 0.71, w * 0.5, h * 0.80, w * 0.57, h * 0.71], fill=255, width=lw, joint="curve")
+        draw.line([w * 0.30, h * 0.74, w * 0.30, h * 0.88, w * 0.70, h * 0.88, w * 0.70, h * 0.74],
+                  fill=255, width=lw, joint="curve")
+    else:
+        # a framed picture: hills and a sun, with a pencil across its corner
+        draw.rounded_rectangle([w * 0.22, h * 0.20, w * 0.70, h * 0.76], radius=int(h * 0.03), outline=255, width=lw)
+        draw.line([w * 0.26, h * 0.70, w * 0.40, h * 0.46, w * 0.50, h * 0.60, w * 0.57, h * 0.50, w * 0.66, h * 0.70],
+                  fill=255, width=lw, joint="curve")
+        draw.ellipse([w * 0.54, h * 0.27, w * 0.62, h * 0.27 + w * 0.08], outline=255, width=lw)
+        tip, back = (w * 0.60, h * 0.62), (w * 0.84, h * 0.16)
+        dx, dy = back[0] - tip[0], back[1] - tip[1]
+        n = (dx * dx + dy * dy) ** 0.5
+        ox, oy = -dy / n * h * 0.04, dx / n * h * 0.04
+        cone = 0.14
+        bx, by = tip[0] + dx * cone, tip[1] + dy * cone
+        draw.polygon([tip, (bx + ox, by + oy), (back[0] + ox, back[1] + oy), (back[0] - ox, back[1] - oy),
+                      (bx - ox, by - oy)], outline=255, width=lw)
+        draw.line([(bx + ox, by + oy), (bx - ox, by - oy)], fill=255, width=lw)
+    img = Image.new("RGBA", size, (255, 255, 255, 0))
+    img.putalpha(lines)
+    return img
+
+
 def shadowed(canvas, piece, at, blur, offset, opacity=110):
     shadow = Image.new("RGBA", piece.size, (0, 0, 0, 0))
     shadow.putalpha(piece.getchannel("A").point(lambda a: a * opacity // 255))

@@ -16,14 +16,20 @@ RECIPE = [TOOLS / "packart.py", TOOLS / "content.py", content.PACKS_FILE]
 
 def pack_pictures(ctx, pack):
     """Drawings that stand for the pack: its own levels, or for the custom
-    packs a few from the other packs."""
+    packs an emblem of their own first, then a few from the other packs to
+    sketch on the card and the desk."""
     levels = content.levels(pack)
     cover = pack.get("cover", 0)
     levels = levels[cover:cover + 1] + levels[:cover] + levels[cover + 1:]
-    if not levels:
-        every = [lvl for p in content.load_packs() if p["levels"] for lvl in content.levels(p)[:1]]
-        levels = every[1::3] if pack["id"] == 998 else every[::3]
-    return [str(ctx.out / f"{lvl}-clean.png") for lvl in levels]
+    if levels:
+        return [str(ctx.out / f"{lvl}-clean.png") for lvl in levels]
+    every = [lvl for p in content.load_packs() if p["levels"] for lvl in content.levels(p)[:1]]
+    others = every[1::3] if pack["id"] == 998 else every[::3]
+    own = ctx.build / "packart" / f"emblem_{pack['theme']}.png"
+    if not own.exists() or own.stat().st_mtime < (TOOLS / "packart.py").stat().st_mtime:
+        own.parent.mkdir(parents=True, exist_ok=True)
+        packart.emblem("downloaded" if pack["id"] == 998 else "own").save(own)
+    return [str(own)] + [str(ctx.out / f"{lvl}-clean.png") for lvl in others]
 
 
 def background_outputs(out, base):

@@ -8,6 +8,7 @@
 #include "frame/startup/Options.h"
 #include "frame/router/TargetScene.h"
 #include "frame/ui/BackKey.h"
+#include "frame/ui/PDHelper.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/media/AudioEngine.h"
 #include "platform/services/CrashReporter.h"
@@ -210,6 +211,8 @@ void AppDelegate::runFirstScene(const std::string& launchUrl, bool& openedLevel)
             return;
         }
         PDLog("no shared-level viewer is registered for %s", launchUrl.c_str());
+    } else if (!launchUrl.empty() && LevelLink::claimsToBeLevelLink(launchUrl)) {
+        refuseLevelURL(launchUrl);
     } else if (!launchUrl.empty() && m_facebook) {
         m_facebook->handleOpenURL(launchUrl);
     }
@@ -305,11 +308,23 @@ bool AppDelegate::openURL(const std::string& url)
         previewLevelWithLevelURL(url);
         return true;
     }
+    if (LevelLink::claimsToBeLevelLink(url)) {
+        refuseLevelURL(url);
+        return true;
+    }
     // Completes the social network's login.
     return m_facebook && m_facebook->handleOpenURL(url);
 }
 
 bool AppDelegate::pressBackButton() { return BackKey::press(); }
+
+void AppDelegate::refuseLevelURL(const std::string& url)
+{
+    PDLog("level link refused: not a plain pd3dlevel link to a level file (%zu characters)", url.size());
+    auto L = [](const char* key) { return LocalizationHelper::localizeString(key); };
+    PDHelper::showAlertMessageWithTitle(L("editor_download_error_title"), L("editor_download_error_text"),
+                                        L("editor_download_error_button_ok"));
+}
 
 void AppDelegate::previewLevelWithLevelURL(const std::string& url)
 {

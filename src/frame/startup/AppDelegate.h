@@ -60,10 +60,13 @@ public:
     // Escape: the back or menu button on top of the running screen.
     bool pressBackButton() override;
 
-    // True exactly when the URL's path extension is "pdlevel" (case matters).
+    // True exactly for a plain "pd3dlevel" link to a level file (LevelLink).
     static bool checkLevelURL(const std::string& url);
     // The router to the shared-level viewer with the link.
     void previewLevelWithLevelURL(const std::string& url);
+    // A link meant for the level viewer that it must not follow: the player
+    // is told the level cannot be downloaded, and nothing is fetched.
+    static void refuseLevelURL(const std::string& url);
 
     // The edition's identifiers come from the settings, one per edition.
     static std::string editionSetting(const std::string& key);

@@ -78,6 +78,18 @@ bool LevelLink::isLevelLink(const std::string& url)
     return fileName(url).has_value();
 }
 
+bool LevelLink::claimsToBeLevelLink(const std::string& url)
+{
+    auto lower = [](std::string_view text) {
+        std::string out(text);
+        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    const std::string_view text = url;
+    if (lower(text.substr(0, text.find(':'))) == kScheme) return true;
+    return lower(text.substr(0, text.find_first_of("?#"))).ends_with(kExtension);
+}
+
 std::string LevelLink::downloadAddress(const std::string& url)
 {
     const std::string_view from = kScheme, to = kTransportScheme;

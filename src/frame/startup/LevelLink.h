@@ -22,6 +22,10 @@ public:
 
     // A link of the form above (the extension is case-sensitive).
     static bool isLevelLink(const std::string& url);
+    // A link meant as a level link (the scheme in any case, or a path ending
+    // in ".pdlevel" in any case) whether or not it is one: what the player is
+    // told is refused instead of what goes to other handlers.
+    static bool claimsToBeLevelLink(const std::string& url);
     // The link's text with every "pd3dlevel" replaced by "http".
     static std::string downloadAddress(const std::string& url);
     // The percent-decoded last path segment of `url` when it is a plain level

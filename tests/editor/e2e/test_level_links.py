@@ -317,8 +317,11 @@ class LevelLinks(unittest.TestCase):
                         game.send("alert 0", "wait 200")
                         game.until(lambda d: screen(d) == "PDMainMenuScene", "the main menu")
                     else:
-                        # Not a level link at all: the game starts on the main menu.
+                        # Refused before any viewer: the main menu says the level cannot come.
+                        d = game.until(alert_titled("Download failed"), "the download error")
                         self.assertEqual(screen(d), "PDMainMenuScene")
+                        game.send("alert 0", "wait 30")
+                        self.assertEqual(game.dump()["alerts"], [])
                 finally:
                     game.quit()
                 self.assertEqual(self.server.requests(), before + requests)

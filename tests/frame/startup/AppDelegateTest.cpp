@@ -3,6 +3,8 @@
 #include "engine/nodes/TransitionFade.h"
 #include "frame/router/LoadingScene.h"
 #include "frame/startup/RootViewController.h"
+#include "frame/text/LocalizationHelper.h"
+#include "platform/ui/AlertCenter.h"
 
 #include <cmath>
 
@@ -224,6 +226,27 @@ TEST_F(AppDelegateTest, ALinkOpenedWhileRunningGoesThroughTheRouter)
     // Saved (file, then cloud) before the viewer is built.
     EXPECT_EQ(fakes::callLog(),
               (Calls{"post eventSaveGameProgress", "hook.saveGameStateFile", "hook.cloudUpload", "build 13 " + link}));
+}
+
+TEST_F(AppDelegateTest, ARefusedLevelLinkSaysSoAndFetchesNothing)
+{
+    const std::string bad = "pd3dlevel://me:pw@host/bucket/x.pdlevel";
+    EXPECT_FALSE(launch("en", bad));
+    const auto& log = fakes::callLog();
+    EXPECT_EQ(log.back(), "build 1 ") << "the main menu, not the viewer";
+    EXPECT_EQ(std::find(log.begin(), log.end(), "social.handleOpenURL " + bad), log.end());
+    auto alert = platform::AlertCenter::shared().frontAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), LocalizationHelper::localizeString("editor_download_error_title"));
+    EXPECT_FALSE(alert->title().empty());
+
+    platform::AlertCenter::shared().reset();
+    fakes::callLog().clear();
+    EXPECT_TRUE(delegate->openURL("https://host/bucket/y.pdlevel"));
+    frames(70);
+    ASSERT_TRUE(platform::AlertCenter::shared().frontAlert());
+    for (const auto& call : fakes::callLog()) EXPECT_EQ(call.find("build 13"), std::string::npos) << call;
+    platform::AlertCenter::shared().reset();
 }
 
 TEST_F(AppDelegateTest, OtherUrlsGoToTheSocialClient)

@@ -44,6 +44,16 @@ TEST(LevelLink, OnlyPlainPd3dlevelLinksToALevelFileAreLevelLinks)
     EXPECT_FALSE(LevelLink::isLevelLink("pd3dlevel://host/" + std::string(LevelLink::kMaxLinkLength, 'a') + ".pdlevel"));
 }
 
+TEST(LevelLink, LinksMeantForTheViewerAreKnownEvenWhenRefused)
+{
+    for (const char* url : {"pd3dlevel://me@host/a.pdlevel", "PD3DLEVEL://host/a", "pd3dlevel:garbage",
+                            "https://host/a.pdlevel", "file:///home/p/a.PDLEVEL?x=1"})
+        EXPECT_TRUE(LevelLink::claimsToBeLevelLink(url)) << url;
+    for (const char* url : {"fb123456789012345://authorize#access_token=x", "https://example.com/page",
+                            "https://host/a.pdlevel.zip", "https://host/a?f=b.pdlevel"})
+        EXPECT_FALSE(LevelLink::claimsToBeLevelLink(url)) << url;
+}
+
 TEST(LevelLink, TheSchemeIsReplacedWhereverItIsWritten)
 {
     EXPECT_EQ(LevelLink::downloadAddress("pd3dlevel://h:9/pd3dlevel/a-pd3dlevel.pdlevel"),
