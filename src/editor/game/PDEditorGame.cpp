@@ -58,7 +58,17 @@ std::string playTime(float seconds)
 
 engine::SceneRef PDEditorGame::gameWithLevelPack(int pack, int andLevel)
 {
-    return sceneWithGame(create(pack, andLevel), wayBackFromUnreadableFile(pack), kUnreadableFileTextKey);
+    // The folders as they are now: a level saved or downloaded since the
+    // packs were last listed is there, in the browsers' order.
+    GameData::updateSpecialLevelPacksState();
+    auto game = create(pack, andLevel);
+    const LoadingScene::Parameters back = wayBackFromUnreadableFile(pack);
+    if (!game->getCurrentLevel()) {
+        // Gone from the folder (the list no longer reaches it) or unreadable.
+        alertLevelUnavailable(kUnreadableFileTextKey);
+        if (auto scene = LoadingScene::buildTargetScene(back)) return scene;
+    }
+    return sceneWithGame(game, back, kUnreadableFileTextKey);
 }
 
 PDEditorGameRef PDEditorGame::create(int pack, int andLevel)

@@ -4,6 +4,8 @@
 #include "frame/ui/PDHelper.h"
 #include "platform/host/Log.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 // Where the upper part starts: tablet and phone side by side.
@@ -133,4 +135,10 @@ void Background::onExit()
     m_delegate.reset();
     PDUIElement::onExit();
     clearTexturesCache();
+}
+
+void Background::dumpState(nlohmann::json& state) const
+{
+    state["image"] = m_backgroundImageFilename;
+    state["partsLoaded"] = getChildByTag(kTopPartTag) != nullptr && getChildByTag(kBottomPartTag) != nullptr;
 }

@@ -53,6 +53,8 @@ public:
 
     void onExit() override;
     std::string className() const override { return "Background"; }
+    // Which picture it shows, for scene dumps.
+    void dumpState(nlohmann::json& state) const override;
 
 private:
     void addPart(const engine::TextureRef& texture, int tag);

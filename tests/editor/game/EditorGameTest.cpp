@@ -22,6 +22,7 @@
 #include "platform/host/NotificationCenter.h"
 #include "platform/ui/AlertCenter.h"
 #include "play/hud/HUDGroupSelector.h"
+#include "play/hud/HUDLevelNamePopup.h"
 #include "play/hud/HUDLevelPackCompletePopup.h"
 #include "play/game/FinalImage.h"
 #include "progress/catalogue/GameData.h"
@@ -166,6 +167,14 @@ void EditorGame::winAndKeepTheResult(const SpecialPack& pack)
     const float time = l->getPlayTime();
     const int stars = l->getStarsCount();
     ASSERT_GT(score, 0u);
+    auto pencil = w.hud()->getChildByTag(HUDLayer::kCompleteAnimationTag);
+    ASSERT_NE(pencil, nullptr);
+    EXPECT_FALSE(pencil->isVisible()) << "no ruler and pencil over a custom level";
+    auto namePopup = w.hud()->getChildByTag(HUDLayer::kLevelNamePopupTag);
+    ASSERT_NE(namePopup, nullptr);
+    auto name = namePopup->getChildByTag<engine::LabelBMFont>(play::HUDLevelNamePopup::kLabelTag);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getString(), "Harbour (by: Ann)");
     auto& s = w.state();
     EXPECT_EQ(s.isLevelWIthFilenameCompleted(first), 1) << "Normal mode";
     EXPECT_EQ(s.getScoreForLevelWithFilename(first), score);

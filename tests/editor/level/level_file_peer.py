@@ -114,4 +114,5 @@ def main():
         fail('unknown mode ' + mode)
 
 
-main()
+if __name__ == "__main__":
+    main()
