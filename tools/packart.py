@@ -7,6 +7,8 @@ import numpy as np
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 JPEG_QUALITY = 88
+# The cream of a paper label stuck on a dark sheet.
+LABEL_PAPER = (238, 230, 210)
 
 
 def _rng(seed_text):
@@ -142,6 +144,14 @@ def scene_background(size, pack, pictures, seed):
     sheet = sheet_of_paper((int(w * 0.84), int(h * tall)), pack["paper"], rng, rng.uniform(-2.5, 2.5))
     shadowed(img, sheet, ((w - sheet.width) // 2, (h - sheet.height) // 2), w / 120, int(w / 160))
     dark = sum(pack["paper"]) < 300
+    if dark:
+        # The grid's grey title needs a light ground: a cream label on the dark sheet.
+        phone = w / h > 1.4
+        x0, x1 = (0.14, 0.72) if phone else (0.10, 0.70)
+        y0, y1 = (0.0, 0.14) if phone else (0.075, 0.2)
+        label = paper((int(w * (x1 - x0)), int(h * (y1 - y0))), LABEL_PAPER, rng).convert("RGBA")
+        label.putalpha(rounded(label.size, max(4, label.height // 6), (255, 255, 255, 255)).getchannel("A"))
+        shadowed(img, label, (int(w * x0), int(h * y0)), w / 200, int(w / 300))
     ink = tuple(int(c) for c in (pack["accent"] if not dark else pack["plandrel_color"]))
     picks = list(pictures)
     rng.shuffle(picks)
@@ -249,7 +259,7 @@ def framed_picture(size, pack, picture, seed, margin=0.1):
 # The card's figures (progress, stars, score, time; see assets/ui/UserInterface.json)
 # stand on a dark slate in the right half: their labels are white, tinted with
 # the pack's light colour. Fractions of the card, left, top, right, bottom.
-FIGURES_SLATE = (0.514, 0.26, 0.986, 0.715)
+FIGURES_SLATE = (0.514, 0.273, 0.986, 0.749)
 
 
 def slate_colour(accent, most=0.05):
@@ -297,7 +307,7 @@ def card_picture(size, pack, pictures, seed):
     ink = tuple(pack["accent"]) if not dark else tuple(pack["plandrel_color"])
     for i, pic in enumerate(pictures[1:4]):
         art = drawing(pic, ink, (int(h * 0.22), int(h * 0.22)), alpha=0.25)
-        inner.alpha_composite(art, (int(inner_size[0] * (0.56 + 0.14 * i)), int(h * 0.72)))
+        inner.alpha_composite(art, (int(inner_size[0] * (0.56 + 0.14 * i)), int(h * 0.76)))
     figures_slate(inner, pack, (border, border))
     mask = rounded(inner_size, w // 28, (255, 255, 255, 255)).getchannel("A")
     card.paste(inner, (border, border), mask)
@@ -315,7 +325,7 @@ def bake_pictures(job):
         # The level browsers lay a level's own picture on the empty card.
         "thumbnail_noimage": framed_picture((320, 240), pack, None, files["thumbnail"]),
         "icon": framed_picture((640, 480), pack, pictures[0], files["icon"], margin=0.08),
-        "card": card_picture((1440, 1080), pack, pictures, files["card"]),
+        "card": card_picture((1440, 900), pack, pictures, files["card"]),
     }
     for key, img in made.items():
         name = files[key]
