@@ -2,6 +2,7 @@
 
 #include "editor/lineart/PDImageFilters.h"
 #include "editor/scene/EditorScenes.h"
+#include "editor/sharing/PDSharingConfigurator.h"
 #include "frame/startup/AppDelegateHooks.h"
 #include "platform/picker/PhotoAlbum.h"
 #include "frame/text/LocalizationHelper.h"
@@ -75,8 +76,9 @@ void StartupWiring::install()
     progress::ServicesStartup::installAppDelegateHooks(std::move(cloudHooks));
     // The main menu, the level packs, the level grid, the trophy room and the game modes.
     MenuScenes::registerTargetScenes();
-    // The level editor.
+    // The level editor, and the sharing package's configuration for its microblog posts.
     EditorScenes::registerTargetScenes();
+    hooks.installSharingConfiguration = [] { PDSharingConfigurator::install(); };
     // Camera shots are kept in the photo album, as the camera would keep them.
     PDImageFilters::sharedImageFilters().setPhotoAlbumWriter(
         [](const engine::Image& photo) { platform::PhotoAlbum::save(photo); });

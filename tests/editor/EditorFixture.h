@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fakes/DeviceProfileSetup.h"
+#include "fakes/TouchInput.h"
 #include "fakes/RecordingAnalyticsClient.h"
 
 #include "editor/scene/EditorScenes.h"
@@ -135,14 +136,7 @@ protected:
     // ---- input, in engine points (origin bottom-left) ----
     void touch(engine::TouchPhase phase, engine::Vec2 p, int id = 0)
     {
-        auto& d = engine::Director::shared().getTouchDispatcher();
-        engine::Vec2 view{p.x, d.getViewHeight() - p.y};
-        switch (phase) {
-        case engine::TouchPhase::Began: d.touchesBegan({{id, view}}); break;
-        case engine::TouchPhase::Moved: d.touchesMoved({{id, view}}); break;
-        case engine::TouchPhase::Ended: d.touchesEnded({{id, view}}); break;
-        case engine::TouchPhase::Cancelled: d.touchesCancelled({id}); break;
-        }
+        fakes::sendTouch(phase, p, id);
     }
     void tap(engine::Vec2 p)
     {
@@ -151,11 +145,7 @@ protected:
         touch(engine::TouchPhase::Ended, p);
         frames(1);
     }
-    static engine::Vec2 centreOf(const engine::Node& node)
-    {
-        engine::Size s = node.getContentSize();
-        return node.convertToWorldSpace({s.width / 2, s.height / 2});
-    }
+    static engine::Vec2 centreOf(const engine::Node& node) { return fakes::centreOf(node); }
     void tapNode(const engine::NodeRef& node)
     {
         ASSERT_TRUE(node);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fakes/DeviceProfileSetup.h"
+#include "fakes/TouchInput.h"
 
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
@@ -96,14 +97,7 @@ protected:
     // A touch at a window point with the origin at the bottom-left.
     void touch(engine::TouchPhase phase, engine::Vec2 glPoint, int id = 0)
     {
-        auto& dispatcher = engine::Director::shared().getTouchDispatcher();
-        engine::Vec2 view{glPoint.x, dispatcher.getViewHeight() - glPoint.y};
-        switch (phase) {
-        case engine::TouchPhase::Began: dispatcher.touchesBegan({{id, view}}); break;
-        case engine::TouchPhase::Moved: dispatcher.touchesMoved({{id, view}}); break;
-        case engine::TouchPhase::Ended: dispatcher.touchesEnded({{id, view}}); break;
-        case engine::TouchPhase::Cancelled: dispatcher.touchesCancelled({id}); break;
-        }
+        fakes::sendTouch(phase, glPoint, id);
     }
 
     void writeText(const std::string& name, const std::string& text) const

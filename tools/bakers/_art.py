@@ -38,6 +38,34 @@ def _segments(c, w, h, n, lit, labels=None):
             c.stroke()
 
 
+# The game-mode switch's names are centred at 59, 176 and 293 of its 352
+# pixels and fitted to 110: three segments of 117, each lit whole.
+MODE_SWITCH_SEGMENT = 117 / 352
+
+
+def _mode_switch(c, w, h, lit):
+    # Espresso dark, so that the locked modes' names, drawn at half opacity,
+    # still read; the chosen mode lit in brick with a gold rim.
+    paper(c, 0, 0, w, h, r=h * 0.35, col=ESPRESSO, edge=shade(GOLD_DARK, 0.8))
+    seg = w * MODE_SWITCH_SEGMENT
+    x0 = (w - 3 * seg) / 2
+    for i in range(3):
+        x = x0 + i * seg
+        if i + 1 == lit:
+            rrect(c, x + 3, 6, seg - 6, h - 14, h * 0.3)
+            c.set_source(vgrad(6, h - 8, shade(BRICK, 0.85), shade(BRICK, 0.7)))
+            c.fill_preserve()
+            c.set_source_rgb(*GOLD)
+            c.set_line_width(max(1.5, h * 0.04))
+            c.stroke()
+        elif i and i != lit:
+            c.set_source_rgba(*PAPER, 0.25)
+            c.move_to(x, 12)
+            c.line_to(x, h - 16)
+            c.set_line_width(2)
+            c.stroke()
+
+
 def _icon_button(c, w, h, kind, col=KRAFT, round_=True, ink=INK):
     button(c, w, h, col=col, round_=round_)
     s = min(w, h) * 0.6
@@ -148,7 +176,7 @@ def paint(c, n, w, h, s):
         _segments(c, w, h, count, 0 if parts[3] == "body" else int(parts[3]))
         return
     if n.startswith("levelselect_modewitch_"):
-        _segments(c, w, h, 3, int(n[-1]))
+        _mode_switch(c, w, h, int(n[-1]))
         return
     if n.startswith("levelselect_statswitch_"):
         _segments(c, w, h, 3, int(n[-1]), labels=["clock", "star", "list"])
@@ -202,15 +230,26 @@ def _walnut_plate(c, w, h, r=None, ruled=False):
     c.restore()
 
 
+def _walnut_pill_with_icon(c, w, h, kind, size, inset):
+    # A walnut pill whose left end carries a gold icon of `size` x the height,
+    # `inset` x the height from the left; its label sits on the right part.
+    _walnut_plate(c, w, h, r=h * 0.45)
+    s = h * size
+    c.save()
+    c.translate(h * inset, (h - s) / 2)
+    c.scale(s, s)
+    icon(c, kind, GOLD)
+    c.restore()
+
+
 def _hint_button(c, w, h):
     # The "Solve (n)" text sits at x 160 of the button, right of the bulb.
-    _walnut_plate(c, w, h, r=h * 0.45)
-    s = h * 0.7
-    c.save()
-    c.translate(h * 0.2, (h - s) / 2)
-    c.scale(s, s)
-    icon(c, "bulb", GOLD)
-    c.restore()
+    _walnut_pill_with_icon(c, w, h, "bulb", 0.7, 0.2)
+
+
+def _undo_button(c, w, h):
+    # The label is centred at 0.583 of the width, right of the arrow.
+    _walnut_pill_with_icon(c, w, h, "undo", 0.62, 0.12)
 
 
 def _level_card(c, w, h):
@@ -226,13 +265,58 @@ def _panel(c, w, h):
     paper(c, 0, 0, w, h)
 
 
-def _dark_panel(c, w, h):
+def _dark_panel(c, w, h, alpha=0.78):
     rrect(c, 2, 2, w - 4, h - 4, min(w, h) * 0.12)
-    c.set_source_rgba(0.15, 0.10, 0.06, 0.78)
+    c.set_source_rgba(0.15, 0.10, 0.06, alpha)
     c.fill_preserve()
     c.set_source_rgba(*PAPER, 0.6)
     c.set_line_width(max(2, min(w, h) * 0.02))
     c.stroke()
+
+
+# The thumbnail's panel hangs from the picture's lower edge (it is centred 16
+# pixels below it) and holds both the stars line, 18 pixels below the edge,
+# and the pack's name, 48 below: its upper fifth is left clear so the
+# picture shows, the plate runs from just over the edge to below the name.
+INFO_PANEL_CLEAR = 18 / 92
+
+
+def _info_panel(c, w, h):
+    top = h * INFO_PANEL_CLEAR
+    rrect(c, 2, top + 2, w - 4, h - top - 4, min(w, h - top) * 0.12)
+    c.set_source_rgba(*ESPRESSO, 0.95)
+    c.fill_preserve()
+    c.set_source_rgba(*PAPER, 0.6)
+    c.set_line_width(max(2, min(w, h) * 0.02))
+    c.stroke()
+
+
+def _info_panel_icon(c, w, h, kind, col):
+    # Put at 0.55 of the panel's height, which is above the stars line's
+    # middle: the icon draws in the lower part of its picture to meet it.
+    s = w
+    c.save()
+    c.translate(0, h - s)
+    c.scale(s, s)
+    if col is None:
+        icon(c, kind)
+    else:
+        icon(c, kind, col)
+    c.restore()
+
+
+def _slider_panel(c, w, h):
+    # Dark under the track and its white end labels; a paper band on top for
+    # the grey title (its baseline at 0.64 of the height from the bottom). The
+    # line art behind must not show through the end labels.
+    _dark_panel(c, w, h, alpha=0.95)
+    c.save()
+    rrect(c, 2, 2, w - 4, h - 4, min(w, h) * 0.12)
+    c.clip()
+    c.rectangle(0, 0, w, h * 0.37)
+    c.set_source_rgb(*PAPER)
+    c.fill()
+    c.restore()
 
 
 def _bar(c, w, h, full):
@@ -262,11 +346,14 @@ def _card(c, w, h, title=None, col=PAPER):
 
 
 def _back_button(c, w, h):
-    _label_plate(c, w, h)
+    # The label is centred at 0.36 of the width and may be 0.4 of it wide:
+    # the arrow keeps to the strip left of that.
+    _walnut_plate(c, w, h)
+    s = h * 0.36
     c.save()
-    c.translate(h * 0.15, h * 0.2)
-    c.scale(h * 0.6, h * 0.6)
-    icon(c, "left", INK)
+    c.translate(w * 0.03, h * 0.40 - s / 2)
+    c.scale(s, s)
+    icon(c, "left", PAPER)
     c.restore()
 
 
@@ -357,9 +444,14 @@ def _fill(col, alpha=1.0):
 
 
 def _usepicture(c, w, h):
+    # The icon's paper window above, a dark band for the white label below
+    # (centred at 0.27 of the height from the bottom).
     paper(c, 0, 0, w, h, r=w * 0.1, col=KRAFT, edge=KRAFT_DARK)
-    rrect(c, w * 0.12, h * 0.12, w * 0.76, h * 0.6, w * 0.06)
+    rrect(c, w * 0.12, h * 0.1, w * 0.76, h * 0.5, w * 0.06)
     c.set_source_rgba(*PAPER, 0.9)
+    c.fill()
+    rrect(c, w * 0.08, h * 0.625, w * 0.84, h * 0.21, w * 0.05)
+    c.set_source_rgb(*WALNUT)
     c.fill()
 
 
@@ -483,7 +575,7 @@ def _rotationspeed(c, w, h):
 
 def _play_pill(c, w, h):
     # Play and Create sit one above the other 110 points apart: a wide pill.
-    button(c, w, h, col=(0.90, 0.45, 0.20), r=h * 0.45)
+    button(c, w, h, col=BRICK, r=h * 0.45, gloss=0.12)
 
 
 PAINTERS = {
@@ -492,7 +584,7 @@ PAINTERS = {
                                         text(c, "More Games", w / 2, h / 2, h * 0.34, col=WHITE)),
     "button_appstore_rollover": lambda c, w, h: (button(c, w, h, col=(0.35, 0.35, 0.38)),
                                                  text(c, "More Games", w / 2, h / 2, h * 0.34, col=WHITE)),
-    "button_giftapp_new": lambda c, w, h: (_label_plate(c, w, h, col=KRAFT),
+    "button_giftapp_new": lambda c, w, h: (_walnut_plate(c, w, h),
                                            _share_icon_left(c, w, h)),
     "card_architect": _desk_card,
     "card_comingsoon": lambda c, w, h: _card(c, w, h, col=PAPER_DARK),
@@ -558,9 +650,9 @@ PAINTERS = {
     "level_pack_unlocked_icon": _pack_unlocked_icon,
     "level_pack_unlocked_panel": lambda c, w, h: _walnut_plate(c, w, h, r=h * 0.2),
     "levelpack_card_button_close": lambda c, w, h: _icon_button(c, w, h, "cross", col=RED, ink=WHITE),
-    "levelpack_info_panel": lambda c, w, h: _dark_panel(c, w, h),
-    "levelpack_info_panel_icon_arrow": lambda c, w, h: _icon(c, w, h, "chevron", WHITE),
-    "levelpack_info_panel_icon_star": lambda c, w, h: _icon(c, w, h, "star"),
+    "levelpack_info_panel": _info_panel,
+    "levelpack_info_panel_icon_arrow": lambda c, w, h: _info_panel_icon(c, w, h, "chevron", WHITE),
+    "levelpack_info_panel_icon_star": lambda c, w, h: _info_panel_icon(c, w, h, "star", None),
     "levelpack_loading_background": lambda c, w, h: _dark_panel(c, w, h),
     "levelpack_loading_spinning_circle": lambda c, w, h: _icon(c, w, h, "spinner"),
     "levelpack_navigation_dot": lambda c, w, h: _dot(c, w, h),
@@ -576,7 +668,7 @@ PAINTERS = {
     "menu_button_options": lambda c, w, h: _icon_button(c, w, h, "gear", col=GOLD),
     "menu_button_play": _play_pill,
     "menu_button_trophies": lambda c, w, h: _icon_button(c, w, h, "cup", col=GOLD),
-    "options_button_body": lambda c, w, h: _label_plate(c, w, h),
+    "options_button_body": lambda c, w, h: _walnut_plate(c, w, h),
     "options_button_scroller": _slider_knob,
     "options_rotationspeed": _rotationspeed,
     "popup_levelcompleted": lambda c, w, h: _walnut_plate(c, w, h, r=h * 0.16, ruled=True),
@@ -600,7 +692,7 @@ PAINTERS = {
     "tutorial_step2_arrow": _curved_arrow,
     "white-splash": _fill((1, 1, 1)),
     "editor_step_navigation_button": lambda c, w, h: button(c, w, h, col=KRAFT),
-    "editor_undo_button": lambda c, w, h: _icon_button(c, w, h, "undo"),
+    "editor_undo_button": _undo_button,
     "editor_cancel-button": _cancel_button,
     "editor_processing_popup": lambda c, w, h: _dark_panel(c, w, h),
     "editor_processing_popup_done_icon": lambda c, w, h: _icon(c, w, h, "check", GREEN),
@@ -609,7 +701,7 @@ PAINTERS = {
     "editor_processing_popup_loadingbar_full": lambda c, w, h: _bar(c, w, h, True),
     "editor_level_thumbnail_close_button": lambda c, w, h: _icon_button(c, w, h, "cross", col=RED, ink=WHITE),
     "editor_usepicture_button": _usepicture,
-    "editor_slider_controller_panel": lambda c, w, h: _dark_panel(c, w, h),
+    "editor_slider_controller_panel": _slider_panel,
     "editor_slider_controller_scroll_area": _track,
     "editor_slider_controller_scroller": _slider_knob,
     "editor_settheme_button": lambda c, w, h: button(c, w, h, col=KRAFT),
@@ -631,7 +723,7 @@ def _share_icon_left(c, w, h):
     c.save()
     c.translate(h * 0.2, h * 0.15)
     c.scale(h * 0.7, h * 0.7)
-    icon(c, "share", INK)
+    icon(c, "share", PAPER)
     c.restore()
 
 

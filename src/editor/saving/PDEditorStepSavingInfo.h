@@ -12,7 +12,7 @@ public:
     float showWithDuration(float duration) override;
     float hideWithDuration(float duration) override;
 
-    void setupView();
+    virtual void setupView();
     void canceledEnteringLevelNameInController(PDEditorSaveLevelHDViewController& form) override;
     void didFinishEnteringLevelName(const std::string& levelName, const std::string& authorName,
                                     PDEditorSaveLevelHDViewController& form) override;

@@ -618,5 +618,8 @@ void PDEditor::dumpState(nlohmann::json& state) const
     state["levelWasEdited"] = m_levelWasEdited;
     state["newLevel"] = m_newLevel;
     state["hasLevelImage"] = m_currentLevelImage != nullptr;
+    state["levelName"] = m_levelNameForSharing;
+    state["authorName"] = m_authorNameForSharing;
+    state["levelSharingLink"] = m_levelSharingLink;
     if (auto manager = getStepsManager()) state["currentStepTag"] = manager->getCurrentStepTag();
 }

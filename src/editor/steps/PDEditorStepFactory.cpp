@@ -7,7 +7,8 @@
 #include "editor/steps/PDEditorStepFilterAdjusting.h"
 #include "editor/steps/PDEditorStepImageSelection.h"
 #include "editor/sharing/PDEditorStepSharing.h"
-#include "editor/steps/PDEditorStepPlaceholder.h"
+#include "editor/sharing/PDEditorStepSharingInfo.h"
+#include "editor/sharing/PDEditorStepSharingSocial.h"
 #include "editor/steps/PDEditorStepThemeSelection.h"
 #include "editor/testplay/PDEditorStepTesting.h"
 #include "editor/steps/PDEditorStepsManager.h"
@@ -25,8 +26,8 @@ PDEditorStepRef PDEditorStepFactory::stepWithTag(int tag)
     case PDEditorStepsManager::kSaving: step = PDEditorStep::step<PDEditorStepSaving>(); break;
     case PDEditorStepsManager::kSavingInfo: step = PDEditorStep::step<PDEditorStepSavingInfo>(); break;
     case PDEditorStepsManager::kSharing: step = PDEditorStep::step<PDEditorStepSharing>(); break;
-    case PDEditorStepsManager::kSharingInfo:
-    case PDEditorStepsManager::kSharingSocial: step = PDEditorStep::step<PDEditorStepPlaceholder>(); break;
+    case PDEditorStepsManager::kSharingInfo: step = PDEditorStep::step<PDEditorStepSharingInfo>(); break;
+    case PDEditorStepsManager::kSharingSocial: step = PDEditorStep::step<PDEditorStepSharingSocial>(); break;
     default: return nullptr;
     }
     step->setTag(tag);

@@ -1,5 +1,4 @@
-// Makes the editor's steps by tag. Each tag names one step class; steps whose
-// screens are not built yet come as placeholders.
+// Makes the editor's steps by tag. Each tag names one step class.
 #pragma once
 
 #include "editor/steps/PDEditorStep.h"

@@ -23,6 +23,23 @@ using platform::ImagePicker;
 using platform::PickResult;
 using platform::PickSource;
 
+// The picker's own texts in the game's language.
+ImagePicker::Texts pickerTexts(const std::string& titleKey, const std::string& folder)
+{
+    ImagePicker::Texts texts;
+    texts.title = LocalizationHelper::localizeString(titleKey);
+    texts.cancel = LocalizationHelper::localizeString("iap_button_cancel");
+    texts.empty = LocalizationHelper::localizeString("editor_picker_empty");
+    texts.folder = folder;
+    texts.previous = LocalizationHelper::localizeString("editor_navigation_button_back");
+    texts.next = LocalizationHelper::localizeString("editor_navigation_button_next");
+    texts.pageOf = [](int page, int pages) {
+        return LocalizationHelper::localizeFormat("editor_picker_page", {static_cast<long long>(page),
+                                                                         static_cast<long long>(pages)});
+    };
+    return texts;
+}
+
 } // namespace
 
 void PDEditorStepImageSelection::init()
@@ -127,9 +144,7 @@ void PDEditorStepImageSelection::cameraPickedAsSource()
     if (!picker.isSourceAvailable(PickSource::Camera)) return;
     const std::weak_ptr<PDEditorStepImageSelection> weak =
         std::static_pointer_cast<PDEditorStepImageSelection>(shared_from_this());
-    picker.present({PickSource::Camera, ImagePicker::Presentation::Modal,
-                    {LocalizationHelper::localizeString("editor_source_selection_camera"),
-                     LocalizationHelper::localizeString("iap_button_cancel"), ""},
+    picker.present({PickSource::Camera, ImagePicker::Presentation::Modal, pickerTexts("editor_source_selection_camera", ""),
                     [weak](PickResult r) {
                         if (auto self = weak.lock()) self->imagePickerControllerDidFinish(r);
                     }});
@@ -146,9 +161,7 @@ void PDEditorStepImageSelection::libraryPickedAsSource()
     const auto presentation =
         PDHelper::currentDeviceIsiPad() ? ImagePicker::Presentation::Popover : ImagePicker::Presentation::Modal;
     const auto folder = platform::PictureFolders::pickerFolder(platform::Settings::shared());
-    picker.present({PickSource::Library, presentation,
-                    {LocalizationHelper::localizeString("editor_source_selection_library"),
-                     LocalizationHelper::localizeString("iap_button_cancel"), folder.string()},
+    picker.present({PickSource::Library, presentation, pickerTexts("editor_source_selection_library", folder.string()),
                     [weak](PickResult r) {
                         if (auto self = weak.lock()) self->imagePickerControllerDidFinish(r);
                     }});

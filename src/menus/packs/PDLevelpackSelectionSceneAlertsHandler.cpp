@@ -155,27 +155,11 @@ void PDLevelpackSelectionSceneAlertsHandler::mailComposeController(platform::Mai
                                                                    const std::optional<std::string>& error)
 {
     using platform::MailComposeResult;
-    switch (result) {
-    case MailComposeResult::Cancelled:
-        PDLog("Mail cancelled: you cancelled the operation and no email message was queued.");
-        break;
-    case MailComposeResult::Saved:
-        PDLog("Mail saved: you saved the email message in the drafts folder.");
+    PDLog("%s", platform::MailComposer::resultDiagnostic(result));
+    if (result == MailComposeResult::Failed && error) PDLog("%s", error->c_str());
+    if (result == MailComposeResult::Saved || result == MailComposeResult::Sent)
         progress::GameData::getGameState()->unlockTrophy(kRecommendationTrophy);
-        break;
-    case MailComposeResult::Sent:
-        PDLog("Mail send: the email message is queued in the outbox. It is ready to send.");
-        progress::GameData::getGameState()->unlockTrophy(kRecommendationTrophy);
-        logShare("Email sent");
-        break;
-    case MailComposeResult::Failed:
-        PDLog("Mail failed: the email message was not saved or queued, possibly due to an error.");
-        if (error) PDLog("%s", error->c_str());
-        break;
-    default:
-        PDLog("Mail not sent.");
-        break;
-    }
+    if (result == MailComposeResult::Sent) logShare("Email sent");
     // The composer is dismissed.
     m_composer.reset();
 }

@@ -1,6 +1,7 @@
 #include "platform/data/PlistReader.h"
 
 #include "platform/data/Files.h"
+#include "platform/data/TextEncoding.h"
 
 #include <plist/plist.h>
 
@@ -125,25 +126,6 @@ private:
         return true;
     }
 
-    static void appendUtf8(std::string& out, std::uint32_t cp)
-    {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     std::string utf16ToUtf8(std::size_t at, std::size_t units) const
     {
         constexpr std::uint32_t kReplacement = 0xFFFD;
@@ -154,12 +136,12 @@ private:
             if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
                 const std::uint32_t low = static_cast<std::uint32_t>(readUnsigned(at + 2 * (i + 1), 2));
                 if (low >= 0xDC00 && low <= 0xDFFF) {
-                    appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                    TextEncoding::appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                     ++i;
                     continue;
                 }
             }
-            appendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit);
+            TextEncoding::appendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit);
         }
         return out;
     }

@@ -85,9 +85,29 @@ int DeviceProfile::compareVersions(const std::string& a, const std::string& b)
     return 0;
 }
 
+namespace {
+std::string& emulatedSystemVersion()
+{
+    static std::string v;
+    return v;
+}
+} // namespace
+
+std::string DeviceProfile::systemVersion()
+{
+    std::lock_guard lock(g_mutex);
+    return emulatedSystemVersion().empty() ? std::string(kSystemVersion) : emulatedSystemVersion();
+}
+
+void DeviceProfile::setSystemVersionForTesting(const std::string& version)
+{
+    std::lock_guard lock(g_mutex);
+    emulatedSystemVersion() = version;
+}
+
 bool DeviceProfile::systemVersionAtLeast(const std::string& version)
 {
-    return compareVersions(kSystemVersion, version) >= 0;
+    return compareVersions(systemVersion(), version) >= 0;
 }
 
 std::string DeviceProfile::languageCodeFromLocale(const std::string& locale)

@@ -48,6 +48,10 @@ public:
     // "4.10" is above "4.9"; missing components count as 0.
     static int compareVersions(const std::string& a, const std::string& b);
     static bool systemVersionAtLeast(const std::string& version);
+    // The version reported (kSystemVersion unless a test emulates another
+    // system; an empty text goes back to it).
+    static std::string systemVersion();
+    static void setSystemVersionForTesting(const std::string& version);
 
     // The player's first preferred language, read from LC_ALL, LC_MESSAGES,
     // LANG and LANGUAGE as a desktop program reads them, as the code the

@@ -32,7 +32,12 @@ public:
     struct Texts {
         std::string title;
         std::string cancel;
-        std::string empty;  // shown over an empty folder
+        std::string empty;   // shown over an empty folder, above the folder's path
+        std::string folder;  // the folder the library shows
+        std::string previous = "<";
+        std::string next = ">";
+        // The page line, from 1-based page and page count ("1 / 3" without it).
+        std::function<std::string(int page, int pages)> pageOf;
     };
     struct Request {
         PickSource source = PickSource::Library;

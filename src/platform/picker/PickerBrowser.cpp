@@ -1,7 +1,6 @@
 #include "platform/picker/PickerBrowser.h"
 
 #include "engine/base/Director.h"
-#include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
@@ -34,17 +33,15 @@ constexpr float kGap = 10;
 constexpr float kTitleHeight = 40;
 constexpr float kBarHeight = 46;
 constexpr float kCancelWidth = 170;
-constexpr float kArrowWidth = 60;
+constexpr float kArrowWidth = 130;  // room for "back" and "next" in every language
 constexpr float kNameHeight = 26;
+constexpr float kNameScale = 0.75f;
+constexpr float kFolderScale = 0.8f;
+constexpr float kLineGap = 20;  // half the distance of the empty folder's two lines
 constexpr float kPopoverWidthShare = 0.82f;
 constexpr float kPopoverHeightShare = 0.88f;
-
-std::shared_ptr<engine::LayerColor> box(Color4B colour, const Rect& r)
-{
-    auto b = engine::LayerColor::create(colour, r.size.width, r.size.height);
-    b->setPosition(r.origin);
-    return b;
-}
+constexpr float kFitSlack = 0.5f;  // points a fitted text may spill over its place
+constexpr const char* kEllipsis = "...";
 
 void paint(engine::LayerColor& face, Color4B c) { face.setColor({c.r, c.g, c.b}); }
 
@@ -52,10 +49,8 @@ void paint(engine::LayerColor& face, Color4B c) { face.setColor({c.r, c.g, c.b})
 
 PickerBrowser::PickerBrowser(ImagePicker& picker, std::vector<std::filesystem::path> files, PickSource source,
                              bool popover)
-    : m_picker(picker), m_files(std::move(files)), m_source(source), m_popover(popover)
+    : ModalLayer(kTouchPriority), m_picker(picker), m_files(std::move(files)), m_source(source), m_popover(popover)
 {
-    setTouchEnabled(true);
-    setTouchMode(engine::TouchMode::OneByOne);
 }
 
 std::shared_ptr<PickerBrowser> PickerBrowser::create(ImagePicker& picker, std::vector<std::filesystem::path> files,
@@ -67,24 +62,65 @@ std::shared_ptr<PickerBrowser> PickerBrowser::create(ImagePicker& picker, std::v
     return b;
 }
 
-float PickerBrowser::scale() const
-{
-    float h = engine::Director::shared().getWinSize().height;
-    return std::clamp(h / 768.0f * 1.5f, 0.6f, 1.0f);
-}
-
 int PickerBrowser::pageCount() const
 {
     int n = static_cast<int>(m_files.size());
     return std::max(1, (n + tilesPerPage() - 1) / tilesPerPage());
 }
 
-std::shared_ptr<engine::LabelBMFont> PickerBrowser::label(const std::string& text, float s, float width)
+namespace {
+
+// The text's characters, whole: a cut never falls inside one.
+std::vector<std::string> characters(const std::string& text)
 {
-    auto l = engine::LabelBMFont::create(text.empty() ? " " : text, kFont);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool continuation = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+        if (continuation && !out.empty()) out.back() += text[i];
+        else out.emplace_back(1, text[i]);
+    }
+    return out;
+}
+
+std::string kept(const std::vector<std::string>& chars, std::size_t n, bool middle)
+{
+    std::string out;
+    const std::size_t head = middle ? (n + 1) / 2 : n;
+    for (std::size_t i = 0; i < head; ++i) out += chars[i];
+    out += kEllipsis;
+    if (middle)
+        for (std::size_t i = chars.size() - (n - head); i < chars.size(); ++i) out += chars[i];
+    return out;
+}
+
+} // namespace
+
+void PickerBrowser::fit(engine::LabelBMFont& l, const std::string& text, float s, float width, Cut cut)
+{
+    // Never below the smallest readable size: what does not fit there is shortened.
+    const float smallest = readableScale(0, kFont);
+    l.setString(text.empty() ? " " : text);
+    const float w = l.getContentSize().width;
+    const float wanted = std::max(s, smallest);
+    const float scale = w * wanted > width ? std::max(width / w, smallest) : wanted;
+    if (w * scale > width + kFitSlack) {
+        const auto chars = characters(text);
+        std::size_t lo = 0, hi = chars.size();  // the most characters that fit lies in [lo, hi)
+        while (hi - lo > 1) {
+            const std::size_t mid = (lo + hi) / 2;
+            l.setString(kept(chars, mid, cut == Cut::Middle));
+            (l.getContentSize().width * scale <= width ? lo : hi) = mid;
+        }
+        l.setString(kept(chars, lo, cut == Cut::Middle));
+    }
+    l.setScale(scale);
+}
+
+std::shared_ptr<engine::LabelBMFont> PickerBrowser::label(const std::string& text, float s, float width, Cut cut)
+{
+    auto l = engine::LabelBMFont::create(" ", kFont);
     if (!l) return nullptr;  // no font in the bundle: the picker still works
-    float w = l->getContentSize().width;
-    l->setScale(w * s > width && w > 0 ? width / w : s);
+    fit(*l, text, s, width, cut);
     l->setAnchorPoint({0.5f, 0.5f});
     return l;
 }
@@ -94,7 +130,7 @@ std::shared_ptr<engine::LabelBMFont> PickerBrowser::addButton(Rect r, const std:
 {
     face = box(kButton, r);
     addChild(face, 2);
-    auto l = label(text, scale(), r.size.width - 10 * scale());
+    auto l = label(text, layoutScale(), r.size.width - 10 * layoutScale());
     if (l) {
         l->setPosition({r.midX(), r.midY()});
         addChild(l, 3);
@@ -105,7 +141,7 @@ std::shared_ptr<engine::LabelBMFont> PickerBrowser::addButton(Rect r, const std:
 void PickerBrowser::build(const ImagePicker::Texts& texts)
 {
     const engine::Size win = engine::Director::shared().getWinSize();
-    const float s = scale();
+    const float s = layoutScale();
     const bool phone = win.width < 600;
     m_columns = m_source == PickSource::Camera ? 1 : phone ? kPhoneColumns : kTabletColumns;
     m_rows = m_source == PickSource::Camera ? 1 : phone ? kPhoneRows : kTabletRows;
@@ -115,7 +151,7 @@ void PickerBrowser::build(const ImagePicker::Texts& texts)
     } else {
         m_panel = Rect{0, 0, win.width, win.height};
     }
-    addChild(box(kDim, Rect{0, 0, win.width, win.height}), 0);
+    addDim(kDim);
     addChild(box(kPanel, m_panel), 1);
 
     const float pad = kPadding * s;
@@ -130,11 +166,14 @@ void PickerBrowser::build(const ImagePicker::Texts& texts)
     if (m_source == PickSource::Library) {
         m_nextRect = Rect{m_panel.maxX() - pad - kArrowWidth * s, barY, kArrowWidth * s, barH};
         m_previousRect = Rect{m_nextRect.minX() - kGap * s - kArrowWidth * s, barY, kArrowWidth * s, barH};
-        m_previousLabel = addButton(m_previousRect, "<", m_previousFace);
-        m_nextLabel = addButton(m_nextRect, ">", m_nextFace);
-        m_pageLabel = label(" ", s, 200 * s);
+        m_previousLabel = addButton(m_previousRect, texts.previous, m_previousFace);
+        m_nextLabel = addButton(m_nextRect, texts.next, m_nextFace);
+        // The page line fills the bar between cancel and the arrows.
+        m_pageOf = texts.pageOf;
+        m_pageLabelWidth = m_previousRect.minX() - m_cancelRect.maxX() - 2 * kGap * s;
+        m_pageLabel = label(" ", s, m_pageLabelWidth);
         if (m_pageLabel) {
-            m_pageLabel->setPosition({m_panel.midX(), barY + barH / 2});
+            m_pageLabel->setPosition({(m_cancelRect.maxX() + m_previousRect.minX()) / 2, barY + barH / 2});
             addChild(m_pageLabel, 3);
         }
     }
@@ -155,10 +194,18 @@ void PickerBrowser::build(const ImagePicker::Texts& texts)
             m_tiles.push_back(t);
         }
     if (m_files.empty()) {
-        m_emptyLabel = label(texts.empty, s, m_panel.size.width - 4 * pad);
+        // What is wrong, and where the game looked.
+        const float width = m_panel.size.width - 4 * pad;
+        m_emptyLabel = label(texts.empty, s, width);
+        m_folderLabel = label(texts.folder, s * kFolderScale, width, Cut::Middle);
+        const float middle = (top + bottom) / 2;
         if (m_emptyLabel) {
-            m_emptyLabel->setPosition({m_panel.midX(), (top + bottom) / 2});
+            m_emptyLabel->setPosition({m_panel.midX(), middle + kLineGap * s});
             addChild(m_emptyLabel, 4);
+        }
+        if (m_folderLabel) {
+            m_folderLabel->setPosition({m_panel.midX(), middle - kLineGap * s});
+            addChild(m_folderLabel, 4);
         }
     }
 }
@@ -168,7 +215,7 @@ void PickerBrowser::showPage(int page)
     m_page = std::clamp(page, 0, pageCount() - 1);
     // Thumbnails of a page left behind are not wanted any more.
     m_picker.thumbnailWorkers().cancelPending();
-    const float s = scale();
+    const float s = layoutScale();
     const auto self = std::static_pointer_cast<PickerBrowser>(shared_from_this());
     for (std::size_t slot = 0; slot < m_tiles.size(); ++slot) {
         Tile& t = m_tiles[slot];
@@ -182,7 +229,7 @@ void PickerBrowser::showPage(int page)
         t.face->setVisible(t.file >= 0);
         if (t.file < 0) continue;
         if (m_source == PickSource::Library) {
-            t.name = label(m_files[file].filename().string(), s * 0.75f, t.rect.size.width - 8 * s);
+            t.name = label(m_files[file].filename().string(), s * kNameScale, t.rect.size.width - 8 * s, Cut::Middle);
             if (t.name) {
                 t.name->setPosition({t.rect.midX(), t.rect.minY() + kNameHeight * s / 2});
                 addChild(t.name, 4);
@@ -201,7 +248,11 @@ void PickerBrowser::showPage(int page)
                 browser.thumbnailArrived(file, std::move(thumb.first), thumb.second);
             });
     }
-    if (m_pageLabel) m_pageLabel->setString(std::to_string(m_page + 1) + " / " + std::to_string(pageCount()));
+    if (m_pageLabel) {
+        const std::string line = m_pageOf ? m_pageOf(m_page + 1, pageCount())
+                                          : std::to_string(m_page + 1) + " / " + std::to_string(pageCount());
+        fit(*m_pageLabel, line, s, m_pageLabelWidth, Cut::End);
+    }
     // Arrows only where there is a page to go to.
     if (m_previousFace) m_previousFace->setVisible(m_page > 0);
     if (m_nextFace) m_nextFace->setVisible(m_page + 1 < pageCount());
@@ -213,7 +264,7 @@ void PickerBrowser::thumbnailArrived(int file, engine::Image thumbnail, bool ok)
 {
     for (Tile& t : m_tiles) {
         if (t.file != file) continue;
-        const float s = scale();
+        const float s = layoutScale();
         const float nameH = m_source == PickSource::Library ? kNameHeight * s : 0;
         const Rect area{t.rect.minX() + 4 * s, t.rect.minY() + nameH, t.rect.size.width - 8 * s,
                         t.rect.size.height - nameH - 4 * s};
@@ -256,11 +307,6 @@ void PickerBrowser::highlight(int pressed)
     if (m_nextFace) paint(*m_nextFace, pressed == kNext ? kButtonPressed : kButton);
     for (std::size_t i = 0; i < m_tiles.size(); ++i)
         paint(*m_tiles[i].face, static_cast<int>(i) == pressed ? kTileChosen : kTile);
-}
-
-void PickerBrowser::registerWithTouchDispatcher()
-{
-    engine::Director::shared().getTouchDispatcher().addTargetedDelegate(this, kTouchPriority, true);
 }
 
 bool PickerBrowser::ccTouchBegan(engine::Touch& touch, const engine::TouchEvent&)
@@ -324,7 +370,13 @@ void PickerBrowser::dumpState(nlohmann::json& state) const
                          {"rect", {t.rect.minX(), t.rect.minY(), t.rect.size.width, t.rect.size.height}}});
     }
     state["tiles"] = tiles;
-    state["cancel"] = {m_cancelRect.minX(), m_cancelRect.minY(), m_cancelRect.size.width, m_cancelRect.size.height};
+    auto rect = [](const Rect& r) { return nlohmann::json{r.minX(), r.minY(), r.size.width, r.size.height}; };
+    state["panel"] = rect(m_panel);
+    state["cancel"] = rect(m_cancelRect);
+    if (m_source == PickSource::Library) {
+        state["previous"] = rect(m_previousRect);
+        state["next"] = rect(m_nextRect);
+    }
 }
 
 } // namespace platform

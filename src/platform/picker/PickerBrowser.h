@@ -4,10 +4,11 @@
 // popover, a touch outside the panel dismisses it.
 #pragma once
 
-#include "engine/nodes/Layer.h"
 #include "platform/picker/ImagePicker.h"
+#include "platform/ui/ModalLayer.h"
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -18,7 +19,7 @@ class Sprite;
 
 namespace platform {
 
-class PickerBrowser final : public engine::Layer {
+class PickerBrowser final : public ModalLayer {
 public:
     static constexpr int kTouchPriority = -90000;  // after alerts, before the game
     static constexpr int kTabletColumns = 4;
@@ -40,7 +41,6 @@ public:
     engine::Rect tileRect(int slot) const { return m_tiles.at(static_cast<std::size_t>(slot)).rect; }
     int thumbnailsShown() const;
 
-    void registerWithTouchDispatcher() override;
     bool ccTouchBegan(engine::Touch& touch, const engine::TouchEvent& event) override;
     void ccTouchMoved(engine::Touch& touch, const engine::TouchEvent& event) override;
     void ccTouchEnded(engine::Touch& touch, const engine::TouchEvent& event) override;
@@ -59,14 +59,18 @@ private:
     };
     enum Control { kNone = -1, kCancel = -2, kPrevious = -3, kNext = -4, kOutside = -5 };
 
+    // How a text too long for its place is shortened: at its end (sentences),
+    // or in its middle (file names and paths, told apart by both ends).
+    enum class Cut { End, Middle };
+
     void build(const ImagePicker::Texts& texts);
-    std::shared_ptr<engine::LabelBMFont> label(const std::string& text, float scale, float width);
+    std::shared_ptr<engine::LabelBMFont> label(const std::string& text, float scale, float width, Cut cut = Cut::End);
+    static void fit(engine::LabelBMFont& label, const std::string& text, float scale, float width, Cut cut);
     std::shared_ptr<engine::LabelBMFont> addButton(engine::Rect rect, const std::string& text,
                                                    std::shared_ptr<engine::LayerColor>& face);
     void thumbnailArrived(int file, engine::Image thumbnail, bool ok);
     int hit(engine::Vec2 p) const;
     void highlight(int pressed);
-    float scale() const;
 
     ImagePicker& m_picker;
     std::vector<std::filesystem::path> m_files;
@@ -79,7 +83,9 @@ private:
     engine::Rect m_panel;
     engine::Rect m_cancelRect, m_previousRect, m_nextRect;
     std::shared_ptr<engine::LayerColor> m_cancelFace, m_previousFace, m_nextFace;
-    std::shared_ptr<engine::LabelBMFont> m_pageLabel, m_emptyLabel, m_previousLabel, m_nextLabel;
+    std::shared_ptr<engine::LabelBMFont> m_pageLabel, m_emptyLabel, m_folderLabel, m_previousLabel, m_nextLabel;
+    std::function<std::string(int, int)> m_pageOf;
+    float m_pageLabelWidth = 0;
     std::vector<Tile> m_tiles;
     int m_pressed = kNone;
 };

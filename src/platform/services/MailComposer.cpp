@@ -79,6 +79,18 @@ std::optional<std::filesystem::path> MailComposer::outboxFolder()
     return Files::documentsPath(kOutboxFolderName);
 }
 
+const char* MailComposer::resultDiagnostic(MailComposeResult result)
+{
+    switch (result) {
+    case MailComposeResult::Cancelled: return "Mail cancelled: you cancelled the operation and no email message was queued.";
+    case MailComposeResult::Saved: return "Mail saved: you saved the email message in the drafts folder.";
+    case MailComposeResult::Sent: return "Mail send: the email message is queued in the outbox. It is ready to send.";
+    case MailComposeResult::Failed:
+        return "Mail failed: the email message was not saved or queued, possibly due to an error.";
+    }
+    return "Mail not sent.";
+}
+
 bool MailComposer::canSendMail() { return outboxFolder().has_value(); }
 
 void MailComposer::setOutboxFolderForTesting(std::optional<std::filesystem::path> folder)

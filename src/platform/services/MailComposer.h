@@ -43,6 +43,9 @@ public:
     // Tests: what the player does with the next presented mail (sent by default).
     static void setNextResultForTesting(MailComposeResult result);
 
+    // The diagnostic line of a result, as the system words it.
+    static const char* resultDiagnostic(MailComposeResult result);
+
     void setSubject(std::string subject) { m_subject = std::move(subject); }
     void setMessageBody(std::string body, bool isHTML);
     void setToRecipients(std::vector<std::string> recipients) { m_to = std::move(recipients); }

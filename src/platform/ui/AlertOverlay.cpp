@@ -3,7 +3,6 @@
 #include "engine/base/Director.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/LayerColor.h"
-#include "engine/input/TouchDispatcher.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,33 +37,17 @@ constexpr float kBorderWidth = 3;
 constexpr float kTabletPanelWidth = 520;
 constexpr float kPhonePanelShare = 0.72f;
 
-std::shared_ptr<engine::LayerColor> box(Color4B colour, const Rect& r)
-{
-    auto b = engine::LayerColor::create(colour, r.size.width, r.size.height);
-    b->setPosition(r.origin);
-    return b;
-}
-
 Vec2 local(const engine::Node& node, const engine::Touch& touch) { return node.convertTouchToNodeSpace(touch); }
 
 } // namespace
 
-AlertOverlay::AlertOverlay(Handlers handlers) : m_handlers(std::move(handlers))
-{
-    setTouchEnabled(true);
-    setTouchMode(engine::TouchMode::OneByOne);
-}
-
-float AlertOverlay::layoutScale() const
-{
-    float h = engine::Director::shared().getWinSize().height;
-    return std::clamp(h / 768.0f * 1.5f, 0.6f, 1.0f);
-}
+AlertOverlay::AlertOverlay(Handlers handlers) : ModalLayer(kTouchPriority), m_handlers(std::move(handlers)) {}
 
 std::shared_ptr<engine::LabelBMFont> AlertOverlay::addLabel(const std::string& text, const char* font, float scale,
                                                           float wrapWidth, Vec2 topCenter)
 {
     if (text.empty()) return nullptr;
+    scale = readableScale(scale, font);
     auto label = engine::LabelBMFont::create(text, font, wrapWidth / scale, engine::TextAlignment::Center);
     if (!label) return nullptr;  // no font in the bundle: the alert still works
     label->setScale(scale);
@@ -82,7 +65,7 @@ float AlertOverlay::buildPanel(float contentHeight)
     float height = std::min(contentHeight, win.height - 20);
     m_panel = Rect{(win.width - width) / 2, (win.height - height) / 2, width, height};
     float b = kBorderWidth * s;
-    addChild(box(kDim, Rect{0, 0, win.width, win.height}), 0);
+    addDim(kDim);
     addChild(box(kBorder, Rect{m_panel.minX() - b, m_panel.minY() - b, width + 2 * b, height + 2 * b}), 1);
     addChild(box(kPanel, m_panel), 2);
     return width;
@@ -126,8 +109,9 @@ std::shared_ptr<AlertOverlay> AlertOverlay::createForAlert(const AlertView& aler
     float wrap = width - 2 * kPadding * s;
     auto measure = [&](const std::string& text, const char* font) {
         if (text.empty()) return 0.0f;
-        auto l = engine::LabelBMFont::create(text, font, wrap / textScale, engine::TextAlignment::Center);
-        return l ? l->getContentSize().height * textScale : 0.0f;
+        const float scale = readableScale(textScale, font);
+        auto l = engine::LabelBMFont::create(text, font, wrap / scale, engine::TextAlignment::Center);
+        return l ? l->getContentSize().height * scale : 0.0f;
     };
     float titleH = measure(alert.title(), kTitleFont);
     float messageH = measure(alert.message(), kTextFont);
@@ -160,7 +144,7 @@ std::shared_ptr<AlertOverlay> AlertOverlay::createForForm(const TextEntryForm& f
         o->addLabel(field.label, kTextFont, s * 0.85f, wrap, {o->m_panel.midX(), y});
         y -= labelH;
         Rect r{o->m_panel.minX() + kPadding * s, y - kFieldHeight * s, wrap, kFieldHeight * s};
-        FieldBox fb{r, box(kField, r), nullptr};
+        FieldBox fb{r, box(kField, r), nullptr, nullptr};
         o->addChild(fb.face, 3);
         o->m_fields.push_back(fb);
         y -= kFieldHeight * s + kGap * s;
@@ -185,7 +169,7 @@ void AlertOverlay::updateForm(const TextEntryForm& form)
         std::string shown = (placeholder ? field.placeholder : field.text) + (focused && !placeholder ? "|" : "");
         fb.text = engine::LabelBMFont::create(shown.empty() ? " " : shown, kTextFont);
         if (fb.text) {
-            fb.text->setScale(s);
+            fb.text->setScale(readableScale(s, kTextFont));
             fb.text->setColor(placeholder ? kPlaceholderText : kFieldText);
             fb.text->setAnchorPoint({0.0f, 0.5f});
             fb.text->setPosition({fb.rect.minX() + 10 * s, fb.rect.midY()});
@@ -197,7 +181,7 @@ void AlertOverlay::updateForm(const TextEntryForm& form)
             // Small, at the field's right end, clear of the typed text.
             fb.caption = engine::LabelBMFont::create(field.caption, kTextFont);
             if (fb.caption) {
-                fb.caption->setScale(s * kCaptionScale);
+                fb.caption->setScale(readableScale(s * kCaptionScale, kTextFont));
                 fb.caption->setColor(kPlaceholderText);
                 fb.caption->setAnchorPoint({1.0f, 0.5f});
                 fb.caption->setPosition({fb.rect.maxX() - 10 * s, fb.rect.midY()});
@@ -219,11 +203,6 @@ void AlertOverlay::dumpState(nlohmann::json& state) const
         buttons.push_back({{"rect", {b.rect.minX(), b.rect.minY(), b.rect.size.width, b.rect.size.height}},
                            {"enabled", b.enabled}});
     state["buttons"] = buttons;
-}
-
-void AlertOverlay::registerWithTouchDispatcher()
-{
-    engine::Director::shared().getTouchDispatcher().addTargetedDelegate(this, kTouchPriority, true);
 }
 
 int AlertOverlay::buttonAt(Vec2 p) const

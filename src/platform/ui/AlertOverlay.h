@@ -2,8 +2,8 @@
 // panel with the texts and buttons. Modal: it claims every touch.
 #pragma once
 
-#include "engine/nodes/Layer.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ModalLayer.h"
 #include "platform/ui/TextEntryForm.h"
 
 #include <functional>
@@ -16,7 +16,7 @@ class LabelBMFont;
 
 namespace platform {
 
-class AlertOverlay final : public engine::Layer {
+class AlertOverlay final : public ModalLayer {
 public:
     struct Handlers {
         std::function<void(int buttonIndex)> button;
@@ -35,7 +35,6 @@ public:
     // Shows the form's current texts, focus and confirm state.
     void updateForm(const TextEntryForm& form);
 
-    void registerWithTouchDispatcher() override;
     bool ccTouchBegan(engine::Touch& touch, const engine::TouchEvent& event) override;
     void ccTouchMoved(engine::Touch& touch, const engine::TouchEvent& event) override;
     void ccTouchEnded(engine::Touch& touch, const engine::TouchEvent& event) override;
@@ -61,7 +60,6 @@ private:
         std::shared_ptr<engine::LabelBMFont> caption;
     };
 
-    float layoutScale() const;
     float buildPanel(float contentHeight);
     std::shared_ptr<engine::LabelBMFont> addLabel(const std::string& text, const char* font, float scale,
                                                   float wrapWidth, engine::Vec2 topCenter);

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "editor/level/PDLevelFile.h"
-#include "editor/steps/PDEditorStepPlaceholder.h"
 #include "frame/analytics/AnalyticsEvents.h"
 #include "engine/input/Menu.h"
 #include "platform/ui/AlertView.h"
@@ -57,19 +56,22 @@ TEST_F(EditorScene, OpensOnTheImageSelectionWithANewLevel)
     EXPECT_FALSE(e->getCanvas());
 }
 
-TEST_F(EditorScene, APlaceholderStepsNextButtonMovesTheMachine)
+TEST_F(EditorScene, SharingASavedLevelGoesFromItsFormStraightToTheUpload)
 {
-    // The sharing information is still a placeholder; without a save due it leads to sharing.
+    // A level saved as it is: confirming the sharing form needs no new save.
     auto e = open();
     settle();
+    e->setLevelName("Lake", "");
+    e->markLevelAsSaved();
     e->getStepsManager()->showStepWithTag(M::kSharingInfo);
     settle();
-    auto info = e->getStepsManager()->getStepWithTag(M::kSharingInfo);
-    auto menu = info->getChildByTag(PDEditorStepPlaceholder::kMenuTag);
-    ASSERT_TRUE(menu);
-    tapNode(menu->getChildByTag(PDEditorStepPlaceholder::kNextTag));
+    auto& center = platform::AlertCenter::shared();
+    ASSERT_TRUE(center.frontForm()) << "the sharing form is up";
+    center.typeText("Lake");
+    ASSERT_TRUE(center.pressKey("Return"));
     settle();
     EXPECT_EQ(e->getStepsManager()->getCurrentStepTag(), M::kSharing);
+    EXPECT_TRUE(e->levelIsSaved());
 }
 
 TEST_F(EditorScene, AFilterResultMakesANewCanvasAndTheSamePhotoIsKept)
