@@ -246,6 +246,41 @@ def framed_picture(size, pack, picture, seed, margin=0.1):
     return card
 
 
+# The card's figures (progress, stars, score, time; see assets/ui/UserInterface.json)
+# stand on a dark slate in the right half: their labels are white, tinted with
+# the pack's light colour. Fractions of the card, left, top, right, bottom.
+FIGURES_SLATE = (0.514, 0.26, 0.986, 0.715)
+
+
+def slate_colour(accent, most=0.05):
+    """The pack's accent darkened until white text on it reads at 7 : 1 or more."""
+    def lum(rgb):
+        lin = [(v / 255 / 12.92) if v / 255 <= 0.03928 else ((v / 255 + 0.055) / 1.055) ** 2.4 for v in rgb]
+        return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+    col = [float(v) for v in accent]
+    while lum(col) > most:
+        col = [v * 0.92 for v in col]
+    return tuple(int(v) for v in col)
+
+
+def figures_slate(inner, pack, offset):
+    w, h = inner.size
+    x0, y0, x1, y1 = FIGURES_SLATE
+    ox, oy = offset
+    box = [int(x0 * (w + 2 * ox)) - ox, int(y0 * (h + 2 * oy)) - oy,
+           int(x1 * (w + 2 * ox)) - ox, int(y1 * (h + 2 * oy)) - oy]
+    layer = Image.new("RGBA", inner.size, (0, 0, 0, 0))
+    d = ImageDraw.Draw(layer)
+    radius = max(4, (box[3] - box[1]) // 14)
+    shadow = [box[0] + 2, box[1] + 4, box[2] + 2, box[3] + 4]
+    d.rounded_rectangle(shadow, radius, fill=(0, 0, 0, 60))
+    layer = layer.filter(ImageFilter.GaussianBlur(max(1, w // 300)))
+    d = ImageDraw.Draw(layer)
+    d.rounded_rectangle(box, radius, fill=slate_colour(pack["accent"]) + (245,),
+                        outline=tuple(pack["paper"]) + (150,), width=max(1, w // 400))
+    inner.alpha_composite(layer)
+
+
 def card_picture(size, pack, pictures, seed):
     """The pack's big card: paper with a header band for the title, room for
     the icon on the left and the figures on the right."""
@@ -263,6 +298,7 @@ def card_picture(size, pack, pictures, seed):
     for i, pic in enumerate(pictures[1:4]):
         art = drawing(pic, ink, (int(h * 0.22), int(h * 0.22)), alpha=0.25)
         inner.alpha_composite(art, (int(inner_size[0] * (0.56 + 0.14 * i)), int(h * 0.72)))
+    figures_slate(inner, pack, (border, border))
     mask = rounded(inner_size, w // 28, (255, 255, 255, 255)).getchannel("A")
     card.paste(inner, (border, border), mask)
     return card

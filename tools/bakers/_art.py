@@ -38,6 +38,34 @@ def _segments(c, w, h, n, lit, labels=None):
             c.stroke()
 
 
+# The game-mode switch's names are centred at 59, 176 and 293 of its 352
+# pixels and fitted to 110: three segments of 117, each lit whole.
+MODE_SWITCH_SEGMENT = 117 / 352
+
+
+def _mode_switch(c, w, h, lit):
+    # Espresso dark, so that the locked modes' names, drawn at half opacity,
+    # still read; the chosen mode lit in brick with a gold rim.
+    paper(c, 0, 0, w, h, r=h * 0.35, col=ESPRESSO, edge=shade(GOLD_DARK, 0.8))
+    seg = w * MODE_SWITCH_SEGMENT
+    x0 = (w - 3 * seg) / 2
+    for i in range(3):
+        x = x0 + i * seg
+        if i + 1 == lit:
+            rrect(c, x + 3, 6, seg - 6, h - 14, h * 0.3)
+            c.set_source(vgrad(6, h - 8, shade(BRICK, 0.85), shade(BRICK, 0.7)))
+            c.fill_preserve()
+            c.set_source_rgb(*GOLD)
+            c.set_line_width(max(1.5, h * 0.04))
+            c.stroke()
+        elif i and i != lit:
+            c.set_source_rgba(*PAPER, 0.25)
+            c.move_to(x, 12)
+            c.line_to(x, h - 16)
+            c.set_line_width(2)
+            c.stroke()
+
+
 def _icon_button(c, w, h, kind, col=KRAFT, round_=True, ink=INK):
     button(c, w, h, col=col, round_=round_)
     s = min(w, h) * 0.6
@@ -148,7 +176,7 @@ def paint(c, n, w, h, s):
         _segments(c, w, h, count, 0 if parts[3] == "body" else int(parts[3]))
         return
     if n.startswith("levelselect_modewitch_"):
-        _segments(c, w, h, 3, int(n[-1]))
+        _mode_switch(c, w, h, int(n[-1]))
         return
     if n.startswith("levelselect_statswitch_"):
         _segments(c, w, h, 3, int(n[-1]), labels=["clock", "star", "list"])
@@ -246,6 +274,37 @@ def _dark_panel(c, w, h, alpha=0.78):
     c.stroke()
 
 
+# The thumbnail's panel hangs from the picture's lower edge (it is centred 16
+# pixels below it) and holds both the stars line, 18 pixels below the edge,
+# and the pack's name, 48 below: its upper fifth is left clear so the
+# picture shows, the plate runs from just over the edge to below the name.
+INFO_PANEL_CLEAR = 18 / 92
+
+
+def _info_panel(c, w, h):
+    top = h * INFO_PANEL_CLEAR
+    rrect(c, 2, top + 2, w - 4, h - top - 4, min(w, h - top) * 0.12)
+    c.set_source_rgba(*ESPRESSO, 0.95)
+    c.fill_preserve()
+    c.set_source_rgba(*PAPER, 0.6)
+    c.set_line_width(max(2, min(w, h) * 0.02))
+    c.stroke()
+
+
+def _info_panel_icon(c, w, h, kind, col):
+    # Put at 0.55 of the panel's height, which is above the stars line's
+    # middle: the icon draws in the lower part of its picture to meet it.
+    s = w
+    c.save()
+    c.translate(0, h - s)
+    c.scale(s, s)
+    if col is None:
+        icon(c, kind)
+    else:
+        icon(c, kind, col)
+    c.restore()
+
+
 def _slider_panel(c, w, h):
     # Dark under the track and its white end labels; a paper band on top for
     # the grey title (its baseline at 0.64 of the height from the bottom). The
@@ -287,11 +346,14 @@ def _card(c, w, h, title=None, col=PAPER):
 
 
 def _back_button(c, w, h):
-    _label_plate(c, w, h)
+    # The label is centred at 0.36 of the width and may be 0.4 of it wide:
+    # the arrow keeps to the strip left of that.
+    _walnut_plate(c, w, h)
+    s = h * 0.36
     c.save()
-    c.translate(h * 0.15, h * 0.2)
-    c.scale(h * 0.6, h * 0.6)
-    icon(c, "left", INK)
+    c.translate(w * 0.03, h * 0.40 - s / 2)
+    c.scale(s, s)
+    icon(c, "left", PAPER)
     c.restore()
 
 
@@ -513,7 +575,7 @@ def _rotationspeed(c, w, h):
 
 def _play_pill(c, w, h):
     # Play and Create sit one above the other 110 points apart: a wide pill.
-    button(c, w, h, col=(0.90, 0.45, 0.20), r=h * 0.45)
+    button(c, w, h, col=BRICK, r=h * 0.45, gloss=0.12)
 
 
 PAINTERS = {
@@ -522,7 +584,7 @@ PAINTERS = {
                                         text(c, "More Games", w / 2, h / 2, h * 0.34, col=WHITE)),
     "button_appstore_rollover": lambda c, w, h: (button(c, w, h, col=(0.35, 0.35, 0.38)),
                                                  text(c, "More Games", w / 2, h / 2, h * 0.34, col=WHITE)),
-    "button_giftapp_new": lambda c, w, h: (_label_plate(c, w, h, col=KRAFT),
+    "button_giftapp_new": lambda c, w, h: (_walnut_plate(c, w, h),
                                            _share_icon_left(c, w, h)),
     "card_architect": _desk_card,
     "card_comingsoon": lambda c, w, h: _card(c, w, h, col=PAPER_DARK),
@@ -588,9 +650,9 @@ PAINTERS = {
     "level_pack_unlocked_icon": _pack_unlocked_icon,
     "level_pack_unlocked_panel": lambda c, w, h: _walnut_plate(c, w, h, r=h * 0.2),
     "levelpack_card_button_close": lambda c, w, h: _icon_button(c, w, h, "cross", col=RED, ink=WHITE),
-    "levelpack_info_panel": lambda c, w, h: _dark_panel(c, w, h),
-    "levelpack_info_panel_icon_arrow": lambda c, w, h: _icon(c, w, h, "chevron", WHITE),
-    "levelpack_info_panel_icon_star": lambda c, w, h: _icon(c, w, h, "star"),
+    "levelpack_info_panel": _info_panel,
+    "levelpack_info_panel_icon_arrow": lambda c, w, h: _info_panel_icon(c, w, h, "chevron", WHITE),
+    "levelpack_info_panel_icon_star": lambda c, w, h: _info_panel_icon(c, w, h, "star", None),
     "levelpack_loading_background": lambda c, w, h: _dark_panel(c, w, h),
     "levelpack_loading_spinning_circle": lambda c, w, h: _icon(c, w, h, "spinner"),
     "levelpack_navigation_dot": lambda c, w, h: _dot(c, w, h),
@@ -606,7 +668,7 @@ PAINTERS = {
     "menu_button_options": lambda c, w, h: _icon_button(c, w, h, "gear", col=GOLD),
     "menu_button_play": _play_pill,
     "menu_button_trophies": lambda c, w, h: _icon_button(c, w, h, "cup", col=GOLD),
-    "options_button_body": lambda c, w, h: _label_plate(c, w, h),
+    "options_button_body": lambda c, w, h: _walnut_plate(c, w, h),
     "options_button_scroller": _slider_knob,
     "options_rotationspeed": _rotationspeed,
     "popup_levelcompleted": lambda c, w, h: _walnut_plate(c, w, h, r=h * 0.16, ruled=True),
@@ -661,7 +723,7 @@ def _share_icon_left(c, w, h):
     c.save()
     c.translate(h * 0.2, h * 0.15)
     c.scale(h * 0.7, h * 0.7)
-    icon(c, "share", INK)
+    icon(c, "share", PAPER)
     c.restore()
 
 

@@ -18,6 +18,11 @@ RED = (0.72, 0.20, 0.16)
 GREEN = (0.36, 0.60, 0.30)
 BLUE = (0.22, 0.42, 0.66)
 GREY = (0.55, 0.53, 0.50)
+# The game-mode switch's track and the pack page's info plates, under small
+# white text: dark enough for 4.5 : 1 where a glyph covers a pixel only in part.
+ESPRESSO = (0.13, 0.08, 0.04)
+# The pill of the Play buttons: its bold white label needs 3 : 1.
+BRICK = (0.74, 0.31, 0.12)
 WHITE = (1, 1, 1)
 FONT = "Open Sans"
 
@@ -127,7 +132,7 @@ def paper(c, x, y, w, h, r=None, col=PAPER, edge=KRAFT_DARK, shadow=True, lw=Non
     c.restore()
 
 
-def button(c, w, h, col=KRAFT, r=None, round_=False):
+def button(c, w, h, col=KRAFT, r=None, round_=False, gloss=0.45):
     r = (min(w, h) / 2) if round_ else (r if r is not None else h * 0.3)
     lw = max(2, min(w, h) * 0.05)
 
@@ -149,7 +154,7 @@ def button(c, w, h, col=KRAFT, r=None, round_=False):
     c.clip()
     c.set_source(vgrad(0, h * 0.5, (1, 1, 1), (1, 1, 1), 0.0))
     g = cairo.LinearGradient(0, 0, 0, h * 0.55)
-    g.add_color_stop_rgba(0, 1, 1, 1, 0.45)
+    g.add_color_stop_rgba(0, 1, 1, 1, gloss)
     g.add_color_stop_rgba(1, 1, 1, 1, 0.0)
     c.set_source(g)
     c.rectangle(0, 0, w, h * 0.55)

@@ -3,6 +3,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "frame/ui/MenuButton.h"
+#include "frame/text/BitmapLabelHelper.h"
 #include "frame/ui/PDHelper.h"
 #include "menus/common/MenuArt.h"
 
@@ -14,6 +15,8 @@ constexpr float kInfoPanelDrop = 16, kStarsLabelDrop = 18, kNameLabelDrop = 48; 
 constexpr float kStarsLabelRight = 36;
 constexpr float kStarIconX = 0.84f, kStarIconY = 0.55f;
 constexpr float kLabelScale = 0.75f;
+// A long pack name shrinks to the info panel it stands on, a little inside its edges.
+constexpr float kNameFill = 0.94f;
 constexpr float kButtonScale = 9;
 constexpr int kIconZ = -100;
 constexpr engine::Color3B kRolloverTint{128, 128, 128};
@@ -117,7 +120,12 @@ void PDLevelpackThumbnail::invisibleButtonRollout()
 
 void PDLevelpackThumbnail::changeLevelpackNameTo(const std::string& text)
 {
-    if (auto label = getChildByTag<engine::LabelBMFont>(kNameLabelTag)) label->setString(text);
+    auto label = getChildByTag<engine::LabelBMFont>(kNameLabelTag);
+    if (!label) return;
+    label->setString(text);
+    label->setScale(kLabelScale);
+    if (auto panel = getChildByTag(kInfoPanelTag))
+        BitmapLabelHelper::resizeLabel(*label, panel->getContentSize().width * kNameFill);
 }
 
 void PDLevelpackThumbnail::displayCollectedStarsNumber(unsigned collected, unsigned total)
