@@ -249,7 +249,7 @@ def framed_picture(size, pack, picture, seed, margin=0.1):
 # The card's figures (progress, stars, score, time; see assets/ui/UserInterface.json)
 # stand on a dark slate in the right half: their labels are white, tinted with
 # the pack's light colour. Fractions of the card, left, top, right, bottom.
-FIGURES_SLATE = (0.514, 0.26, 0.986, 0.715)
+FIGURES_SLATE = (0.514, 0.273, 0.986, 0.749)
 
 
 def slate_colour(accent, most=0.05):
@@ -297,7 +297,7 @@ def card_picture(size, pack, pictures, seed):
     ink = tuple(pack["accent"]) if not dark else tuple(pack["plandrel_color"])
     for i, pic in enumerate(pictures[1:4]):
         art = drawing(pic, ink, (int(h * 0.22), int(h * 0.22)), alpha=0.25)
-        inner.alpha_composite(art, (int(inner_size[0] * (0.56 + 0.14 * i)), int(h * 0.72)))
+        inner.alpha_composite(art, (int(inner_size[0] * (0.56 + 0.14 * i)), int(h * 0.76)))
     figures_slate(inner, pack, (border, border))
     mask = rounded(inner_size, w // 28, (255, 255, 255, 255)).getchannel("A")
     card.paste(inner, (border, border), mask)
@@ -315,7 +315,7 @@ def bake_pictures(job):
         # The level browsers lay a level's own picture on the empty card.
         "thumbnail_noimage": framed_picture((320, 240), pack, None, files["thumbnail"]),
         "icon": framed_picture((640, 480), pack, pictures[0], files["icon"], margin=0.08),
-        "card": card_picture((1440, 1080), pack, pictures, files["card"]),
+        "card": card_picture((1440, 900), pack, pictures, files["card"]),
     }
     for key, img in made.items():
         name = files[key]

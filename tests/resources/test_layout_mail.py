@@ -31,11 +31,11 @@ class Layout(unittest.TestCase):
             self.assertGreater(self.elements[i]["maxSize"]["width"], 0, i)
 
     def test_labels_stay_on_the_card(self):
-        # cards are 720 x 540 with the origin at their centre
+        # cards are 720 x 450 with the origin at their centre
         for i in LABEL_IDS:
             p = self.elements[i]["position"]
             self.assertLessEqual(abs(p["x"]), 360, i)
-            self.assertLessEqual(abs(p["y"]), 270, i)
+            self.assertLessEqual(abs(p["y"]), 225, i)
 
 
 class Mail(unittest.TestCase):

@@ -85,7 +85,7 @@ class BundleFiles(unittest.TestCase):
                     # Thumbnails stand 180 tablet pixels apart on the pack pages.
                     self.assertEqual(sizes["thumbnail"], (160 * factor, 120 * factor))
                     self.assertEqual(sizes["icon"], (320 * factor, 240 * factor))
-                    self.assertEqual(sizes["card"], (720 * factor, 540 * factor))
+                    self.assertEqual(sizes["card"], (720 * factor, 450 * factor))
 
     def test_backgrounds(self):
         for profile, info in content.PROFILES.items():

@@ -337,8 +337,8 @@ def _card(c, w, h, title=None, col=PAPER):
     c.save()
     rrect(c, w * 0.012, h * 0.012, w * 0.976, h * 0.976, min(w, h) * 0.05)
     c.clip()
-    c.rectangle(0, 0, w, h * 0.185)
-    c.set_source(vgrad(0, h * 0.185, KRAFT, KRAFT_DARK))
+    c.rectangle(0, 0, w, h * 0.17)
+    c.set_source(vgrad(0, h * 0.17, KRAFT, KRAFT_DARK))
     c.fill()
     c.restore()
     if title:
@@ -728,10 +728,13 @@ def _share_icon_left(c, w, h):
 
 
 def _star_row(c, w, h):
-    for i in range(3):
+    # Five stars, a store's rating, in a gentle arch over the middle of the
+    # card: the Play button keeps the lower right corner to itself.
+    s, step = w * 0.12, w * 0.135
+    for i in range(5):
         c.save()
-        s = w * 0.2
-        c.translate(w * 0.2 + i * w * 0.2, h * 0.68)
+        lift = (2 - abs(i - 2)) * h * 0.025
+        c.translate(w / 2 + (i - 2) * step - s / 2, h * 0.36 - lift)
         c.scale(s, s)
         icon(c, "star")
         c.restore()

@@ -5,7 +5,7 @@ SIZES = {
     "Architecture_thumbnail_card_noimage": (200, 150),
     "button_appstore": (240, 80), "button_appstore_rollover": (240, 80),
     "button_giftapp_new": (278, 64),
-    "card_architect": (860, 640), "card_comingsoon": (720, 540), "card_moregames": (720, 540),
+    "card_architect": (860, 640), "card_comingsoon": (720, 450), "card_moregames": (720, 450),
     "credits_cover_top": (1024, 160), "credits_cover_bottom": (1024, 160),
     "editor_button_icon_play": (96, 96), "eraser_brush": (64, 64), "facebook_button": (128, 128),
     "game_logo": (640, 240), "gamemode_selection_cards": (960, 440),

@@ -1,5 +1,6 @@
 #include "play/hud/HUDArt.h"
 
+#include "frame/text/BitmapLabelHelper.h"
 #include "frame/ui/PDHelper.h"
 #include "platform/host/Log.h"
 
@@ -61,6 +62,32 @@ engine::LabelBMFontRef HUDArt::label(const std::string& text, const std::string&
     }
     label->setAnchorPoint(anchor);
     return label;
+}
+
+namespace {
+
+// Letters that reach highest in the game's fonts.
+constexpr const char* kTallestLetters = "ÉÅÖlk0";
+
+} // namespace
+
+float HUDArt::tallestLettersTop(const std::string& font, engine::Vec2 anchor, float y)
+{
+    auto probe = label(kTallestLetters, font, anchor);
+    const engine::Rect box = BitmapLabelHelper::lettersBox(*probe);
+    if (!probe->font() || box.size.height <= 0) return y;
+    return y + box.maxY() - anchor.y * probe->getContentSize().height;
+}
+
+void HUDArt::raiseAbove(engine::Node& header, float top, float gap)
+{
+    auto text = dynamic_cast<engine::LabelBMFont*>(&header);
+    if (!text) return;
+    const engine::Rect own = BitmapLabelHelper::lettersBox(*text);
+    if (own.size.height <= 0) return;
+    const float bottom =
+        header.getPositionY() + header.getScaleY() * (own.minY() - header.getAnchorPoint().y * header.getContentSize().height);
+    if (bottom < top + gap) header.setPosition(header.getPositionX(), header.getPositionY() + top + gap - bottom);
 }
 
 } // namespace play

@@ -38,6 +38,14 @@ public:
     static engine::LabelBMFontRef label(const std::string& text, const std::string& font,
                                         engine::Vec2 anchor = {0.5f, 0.5f});
     static float width(const engine::Node& node) { return node.boundingBox().size.width; }
+
+    // The top of the tallest letters (capitals, accents, digits) a line in
+    // `font` can show, for a label of that anchor standing at `y`, in its
+    // parent's points.
+    static float tallestLettersTop(const std::string& font, engine::Vec2 anchor, float y);
+    // A big header's descenders reach down into the line below it: raises
+    // `header` until its letters clear `top` by `gap` (no lower ever).
+    static void raiseAbove(engine::Node& header, float top, float gap);
 };
 
 } // namespace play

@@ -1,5 +1,7 @@
 #include "play/hud/HUDHintTop.h"
 
+#include <algorithm>
+
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -64,7 +66,11 @@ void HUDHintTop::build()
     auto top = HUDArt::frame(kTopFrame);
     top->setAnchorPoint(kTopAnchor);
     top->setOpacity(0);
-    top->addChild(createLabelWithText(kTopTextKey, kTopLabelBox));
+    // The label's box is the tablet's; the phone's smaller tag takes it within its own size.
+    const engine::Size tag = top->getContentSize();
+    top->addChild(createLabelWithText(kTopTextKey, {kTopLabelBox.origin.x, kTopLabelBox.origin.y,
+                                                    std::min(kTopLabelBox.size.width, tag.width),
+                                                    std::min(kTopLabelBox.size.height, tag.height)}));
     top->setPosition(HUDArt::tablet() ? kTopPlaceTablet : kTopPlacePhone);
     marker->addChild(top, 0, kTopSpriteTag);
     marker->setPosition(0, 0);
@@ -100,9 +106,17 @@ engine::LabelBMFontRef HUDHintTop::createLabelWithText(const std::string& key, e
                                              tablet ? kWrapTablet : kWrapPhone, engine::TextAlignment::Center);
     if (!label) label = HUDArt::label(LocalizationHelper::localizeString(key), "");
     label->setAnchorPoint({0.5f, 0.5f});
+    // A hint wider than its share of the box wraps to that share (at the size
+    // it is meant to show) before it shrinks: at the wrap width alone a
+    // one-line hint would shrink below a readable size on a phone.
+    const float max = kLabelFill * box.size.width;
+    const float shown = tablet ? kTabletFontShown : 1.0f;
+    if (HUDArt::width(*label) > max) label->setWidth(max / shown);
     float w = HUDArt::width(*label);
-    float max = kLabelFill * box.size.width;
     if (w > max && w > 0) label->setScale(label->getScale() * max / w);
+    // A short word in the tablet's double-size font would stand taller than its box.
+    const float h = label->boundingBox().size.height;
+    if (h > box.size.height && h > 0) label->setScale(label->getScale() * box.size.height / h);
     label->setPosition(box.size.width / 2, box.size.height / 2);
     label->setOpacity(0);
     return label;

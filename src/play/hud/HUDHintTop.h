@@ -35,6 +35,8 @@ public:
     static constexpr float kAdditionalHintTime = 3.0f;
     // Labels wider than this share of their box shrink to it.
     static constexpr float kLabelFill = 0.78f;
+    // The tablet sets hints in the double-size font: they show at this share of it.
+    static constexpr float kTabletFontShown = 0.5f;
 
     static HUDHintTopRef hint();
 

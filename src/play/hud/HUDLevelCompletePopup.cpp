@@ -22,8 +22,8 @@ constexpr float kShowTime = 0.8f;
 constexpr float kHideTime = 0.4f;
 // Room kept clear between the header and the popup's rim, in points.
 constexpr float kTabletRim = 20, kPhoneRim = 10;
-// The tallest letters the score line may show: capitals, accents, digits.
-constexpr const char* kScoreLineLetters = "ÉÅÖlk0";
+// Room between the header's letters and the score line's, in points.
+constexpr float kTabletLineGap = 5, kPhoneLineGap = 2.5f;
 
 } // namespace
 
@@ -66,28 +66,12 @@ HUDLevelCompletePopupRef HUDLevelCompletePopup::popup()
     // The header has no width of its own to fit: it keeps inside the popup.
     BitmapLabelHelper::resizeLabel(*header, p->getContentSize().width - 2 * HUDArt::dv(kTabletRim, kPhoneRim));
     header->setPosition(p->getContentSize().width / 2, HUDArt::dv(58, 29));
-    p->liftHeaderOffScoreLine(*header, font);
+    HUDArt::raiseAbove(*header, HUDArt::tallestLettersTop(font, {0, 0}, HUDArt::dv(32, 16)),
+                       HUDArt::dv(kTabletLineGap, kPhoneLineGap));
     p->addChild(header);
     float h = engine::Director::shared().getWinSize().height;
     p->setPosition(HUDArt::centredX(513, 240), h + HUDArt::dv(200, 100));
     return p;
-}
-
-void HUDLevelCompletePopup::liftHeaderOffScoreLine(engine::Node& header, const std::string& scoreFont)
-{
-    // A big header's descenders reach down into the score line below it: it
-    // rises until its letters clear the tallest letters that line can show.
-    auto label = dynamic_cast<engine::LabelBMFont*>(&header);
-    auto line = HUDArt::label(kScoreLineLetters, scoreFont, {0, 0});
-    if (!label || !line->font()) return;
-    const engine::Rect own = BitmapLabelHelper::lettersBox(*label);
-    const engine::Rect tallest = BitmapLabelHelper::lettersBox(*line);
-    if (own.size.height <= 0 || tallest.size.height <= 0) return;
-    const float lineTop = HUDArt::dv(32, 16) + tallest.maxY();
-    const float s = label->getScaleY();
-    const float bottom = header.getPositionY() + s * (own.minY() - header.getAnchorPoint().y * header.getContentSize().height);
-    const float gap = HUDArt::dv(kTabletRim, kPhoneRim) / 4;
-    if (bottom < lineTop + gap) header.setPosition(header.getPositionX(), header.getPositionY() + lineTop + gap - bottom);
 }
 
 void HUDLevelCompletePopup::setStars(unsigned n)

@@ -49,7 +49,6 @@ public:
 private:
     enum class Count { None, Time, Stars, Total };
     void startCounting(Count c);
-    void liftHeaderOffScoreLine(engine::Node& header, const std::string& scoreFont);
 
     unsigned m_timeScore = 0, m_starsScore = 0, m_totalScore = 0;
     unsigned m_timeScoreCounter = 0, m_starsScoreCounter = 0, m_totalScoreCounter = 0;

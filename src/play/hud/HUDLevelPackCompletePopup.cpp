@@ -14,6 +14,8 @@ namespace {
 
 constexpr float kShowTime = 2.0f;
 constexpr float kHideTime = 0.4f;
+// Room between the header's letters and the well-done line's, in points.
+constexpr float kTabletLineGap = 5, kPhoneLineGap = 2.5f;
 
 engine::NodeRef headerLabel(const char* font, const std::string& key, engine::Vec2 anchor)
 {
@@ -39,6 +41,8 @@ HUDLevelPackCompletePopupRef HUDLevelPackCompletePopup::popup()
     auto wellDone = headerLabel(HUDArt::kWellDoneFont, "hud_game_header_welldone", {0.5f, 0.12f});
     wellDone->setPosition(w / 2, HUDArt::dv(90, 45));
     p->addChild(wellDone, 0, kWellDoneLabelTag);
+    HUDArt::raiseAbove(*header, HUDArt::tallestLettersTop(HUDArt::kWellDoneFont, {0.5f, 0.12f}, HUDArt::dv(90, 45)),
+                       HUDArt::dv(kTabletLineGap, kPhoneLineGap));
     float h = engine::Director::shared().getWinSize().height;
     p->setPosition(HUDArt::centredX(513, 240), h + HUDArt::dv(200, 100));
     return p;

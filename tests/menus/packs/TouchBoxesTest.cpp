@@ -31,8 +31,8 @@ const Profile kProfiles[] = {
     {"tablet", 1.0f}, {"tablet-retina", 1.0f}, {"phone", 0.5f}, {"phone-retina", 0.5f}, {"phone-568", 0.5f},
 };
 
-// A pack card is drawn 720 x 540 tablet pixels.
-constexpr float kCardWidth = 720, kCardHeight = 540;
+// A pack card is drawn 720 x 450 tablet pixels (it stands under the page heading).
+constexpr float kCardWidth = 720, kCardHeight = 450;
 // Half a phone pixel of rounding in the pictures' sizes.
 constexpr float kRounding = 1.0f;
 

@@ -1,7 +1,8 @@
 // The play screens' texts over the shipped art, on every device profile in
 // every language: the level number inside the window and its panel, the
 // completion popup on screen with its header inside it and clear of the score
-// line, and the first tutorial note inside its popup at a readable size.
+// line, the pack-complete and unlock texts on their panels, and the tutorial
+// notes inside their popups at a readable size.
 #include "GameWorld.h"
 
 #include "engine/base/Director.h"
@@ -15,7 +16,10 @@
 #include "frame/text/LocalizationHelper.h"
 #include "frame/ui/PDScene.h"
 #include "platform/host/DeviceProfile.h"
+#include "play/hud/HUDHintTop.h"
 #include "play/hud/HUDLevelCompletePopup.h"
+#include "play/hud/HUDLevelPackCompletePopup.h"
+#include "play/hud/HUDNotificationPopup.h"
 #include "play/hud/LevelNumberPanel.h"
 #include "play/tutorial/Tutorial.h"
 
@@ -180,23 +184,93 @@ TEST_F(HUDTextFit, CompletionPopupRestsOnScreenWithItsHeaderInsideAndAboveTheSco
         }
 }
 
-TEST_F(HUDTextFit, FirstTutorialNoteIsReadableInsideItsPopup)
+TEST_F(HUDTextFit, TutorialNotesAreReadableInsideTheirPopups)
+{
+    struct Note {
+        unsigned step;
+        int layer, popup;
+    };
+    const Note notes[] = {{1, play::Tutorial::kStepOneTag, play::Tutorial::kSmallPopupTag},
+                          {2, play::Tutorial::kStepTwoTag, play::Tutorial::kFirstPopupTag},
+                          {2, play::Tutorial::kStepTwoTag, play::Tutorial::kSecondPopupTag},
+                          {3, play::Tutorial::kStepThreeTag, play::Tutorial::kFinalPopupTag}};
+    for (const char* profile : kProfiles)
+        for (const char* language : LocalizationHelper::kShippedLanguages) {
+            SCOPED_TRACE(std::string(profile) + " " + language);
+            use(profile, language);
+            for (const Note& n : notes) {
+                auto t = play::Tutorial::create();
+                t->setCurrentStep(n.step);
+                m_world->stage().scene().addChild(t, 100);
+                auto popup = t->getChildByTag(n.layer)->getChildByTag(n.popup);
+                ASSERT_TRUE(popup);
+                auto note = popup->getChildByTag<engine::LabelBMFont>(play::Tutorial::kPopupTextTag);
+                ASSERT_TRUE(note);
+                EXPECT_TRUE(inside(letters(*note), windowBox(*popup))) << note->getString() << " " << describe(letters(*note));
+                EXPECT_TRUE(inside(windowBox(*popup), window())) << describe(windowBox(*popup));
+                EXPECT_GE(points(*note), m_minimum) << note->getString();
+                t->removeFromParent();
+            }
+        }
+}
+
+TEST_F(HUDTextFit, PackCompleteAndUnlockTextsStayOnTheirPanels)
+{
+    // A pack score beyond any a player can reach, for the longest score line.
+    constexpr unsigned kLargestScore = 260000;
+    for (const char* profile : kProfiles)
+        for (const char* language : LocalizationHelper::kShippedLanguages) {
+            SCOPED_TRACE(std::string(profile) + " " + language);
+            use(profile, language);
+            auto h = hud();
+            auto pack = h->getChildByTag<play::HUDLevelPackCompletePopup>(HUDLayer::kLevelPackCompletePopupTag);
+            ASSERT_TRUE(pack);
+            pack->setScore(kLargestScore);
+            const engine::Rect packBox = windowBox(*pack);
+            std::vector<std::shared_ptr<engine::LabelBMFont>> lines;
+            for (const auto& child : pack->getChildren())
+                if (auto l = std::dynamic_pointer_cast<engine::LabelBMFont>(child); l && l->isVisible()) {
+                    EXPECT_TRUE(inside(letters(*l), packBox)) << "\"" << l->getString() << "\" " << describe(letters(*l));
+                    EXPECT_GE(points(*l), m_minimum) << "\"" << l->getString() << "\"";
+                    lines.push_back(l);
+                }
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                for (std::size_t j = i + 1; j < lines.size(); ++j) {
+                    const engine::Rect a = letters(*lines[i]), b = letters(*lines[j]);
+                    EXPECT_FALSE(a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY())
+                        << "\"" << lines[i]->getString() << "\" on \"" << lines[j]->getString() << "\"";
+                }
+
+            auto note = h->getChildByTag<play::HUDNotificationPopup>(HUDLayer::kNotificationPopupTag);
+            ASSERT_TRUE(note);
+            auto label = note->getChildByTag<engine::LabelBMFont>(play::HUDNotificationPopup::kLabelTag);
+            ASSERT_TRUE(label);
+            for (int content : {play::HUDNotificationPopup::kLevelPackUnlocked, play::HUDNotificationPopup::kAdvancedModeUnlocked,
+                                play::HUDNotificationPopup::kProModeUnlocked}) {
+                note->showWithDelay(0, content);
+                EXPECT_TRUE(inside(letters(*label), windowBox(*note))) << "\"" << label->getString() << "\"";
+                EXPECT_GE(points(*label), m_minimum) << "\"" << label->getString() << "\"";
+            }
+        }
+}
+
+TEST_F(HUDTextFit, TurnHintsAreReadableInsideTheirPlates)
 {
     for (const char* profile : kProfiles)
         for (const char* language : LocalizationHelper::kShippedLanguages) {
             SCOPED_TRACE(std::string(profile) + " " + language);
             use(profile, language);
-            auto t = play::Tutorial::create();
-            t->setCurrentStep(1);
-            m_world->stage().scene().addChild(t, 100);
-            t->startTutorial();
-            m_world->frames(1);
-            auto popup = t->getChildByTag(play::Tutorial::kStepOneTag)->getChildByTag(play::Tutorial::kSmallPopupTag);
-            ASSERT_TRUE(popup);
-            auto note = popup->getChildByTag<engine::LabelBMFont>(play::Tutorial::kPopupTextTag);
-            ASSERT_TRUE(note);
-            EXPECT_TRUE(inside(letters(*note), windowBox(*popup))) << describe(letters(*note));
-            EXPECT_TRUE(inside(windowBox(*popup), window())) << describe(windowBox(*popup));
-            EXPECT_GE(points(*note), m_minimum) << note->getString();
+            auto hint = play::HUDHintTop::hint();
+            hint->setPosition(window().size.width / 2, window().size.height / 2);
+            m_world->stage().scene().addChild(hint);
+            std::vector<engine::NodeRef> plates{hint->getChildByTag(play::HUDHintTop::kRotateHintTag), hint->topSprite()};
+            for (const auto& plate : plates) {
+                ASSERT_TRUE(plate);
+                auto text = std::dynamic_pointer_cast<engine::LabelBMFont>(plate->getChildren().back());
+                ASSERT_TRUE(text);
+                EXPECT_TRUE(inside(letters(*text), windowBox(*plate))) << text->getString() << " " << describe(letters(*text));
+                EXPECT_GE(points(*text), m_minimum) << text->getString();
+            }
+            hint->removeFromParent();
         }
 }
