@@ -597,7 +597,7 @@ PAINTERS = {
     "game_logo": logo,
     "gamemode_selection_cards": lambda c, w, h: [_mode_card(c, w, h, i) for i in range(3)],
     "gamemode_selection_current_icon": lambda c, w, h: _icon(c, w, h, "check", GREEN),
-    "gamemode_selection_icon_locked": lambda c, w, h: _icon(c, w, h, "lock"),
+    "gamemode_selection_icon_locked": lambda c, w, h: _icon(c, w, h, "lock", PAPER),
     "gamemode_selection_icon_normal": lambda c, w, h: _icon(c, w, h, "star"),
     "gamemode_selection_icon_advanced": lambda c, w, h: _mode_icon(c, w, h, 2),
     "gamemode_selection_icon_pro": lambda c, w, h: _mode_icon(c, w, h, 3),
@@ -756,7 +756,9 @@ def _mode_card(c, w, h, i):
     c.save()
     c.translate(i * cw + cw * 0.05, h * 0.04)
     c.rotate((i - 1) * 0.02)
-    paper(c, 0, 0, cw * 0.9, h * 0.92, r=cw * 0.06)
+    # walnut, as the other plates under white text: the modes' headlines
+    # and the stars they need are white
+    _walnut_plate(c, cw * 0.9, h * 0.92, r=cw * 0.06, ruled=True)
     c.restore()
 
 
