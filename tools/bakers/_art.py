@@ -595,7 +595,7 @@ PAINTERS = {
     "eraser_brush": _brush,
     "facebook_button": lambda c, w, h: _icon_button(c, w, h, "facebook", col=(0.23, 0.35, 0.60)),
     "game_logo": logo,
-    "gamemode_selection_cards": lambda c, w, h: [_mode_card(c, w, h, i) for i in range(3)],
+    "gamemode_selection_cards": lambda c, w, h: _mode_cards(c, w, h),
     "gamemode_selection_current_icon": lambda c, w, h: _icon(c, w, h, "check", GREEN),
     "gamemode_selection_icon_locked": lambda c, w, h: _icon(c, w, h, "lock", PAPER),
     "gamemode_selection_icon_normal": lambda c, w, h: _icon(c, w, h, "star"),
@@ -749,6 +749,22 @@ def _cover(c, w, h, top):
     g.add_color_stop_rgba(1, 0.25, 0.16, 0.09, 0)
     c.set_source(g)
     c.paint()
+
+
+# The picture is centred on the screen like the cards it holds; its top band
+# carries a paper label for the screen's grey title, which stands above the
+# cards on the wooden desk. Fractions of the picture's height.
+MODE_TITLE_BAND, MODE_CARDS_BAND = 65 / 500, 370 / 500
+
+
+def _mode_cards(c, w, h):
+    top = h * MODE_TITLE_BAND
+    paper(c, w * 0.02, top * 0.05, w * 0.66, top * 0.92, r=top * 0.2)
+    c.save()
+    c.translate(0, (h - h * MODE_CARDS_BAND) / 2)
+    for i in range(3):
+        _mode_card(c, w, h * MODE_CARDS_BAND, i)
+    c.restore()
 
 
 def _mode_card(c, w, h, i):
