@@ -7,6 +7,8 @@ import numpy as np
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 JPEG_QUALITY = 88
+# The cream of a paper label stuck on a dark sheet.
+LABEL_PAPER = (238, 230, 210)
 
 
 def _rng(seed_text):
@@ -142,6 +144,14 @@ def scene_background(size, pack, pictures, seed):
     sheet = sheet_of_paper((int(w * 0.84), int(h * tall)), pack["paper"], rng, rng.uniform(-2.5, 2.5))
     shadowed(img, sheet, ((w - sheet.width) // 2, (h - sheet.height) // 2), w / 120, int(w / 160))
     dark = sum(pack["paper"]) < 300
+    if dark:
+        # The grid's grey title needs a light ground: a cream label on the dark sheet.
+        phone = w / h > 1.4
+        x0, x1 = (0.14, 0.72) if phone else (0.10, 0.70)
+        y0, y1 = (0.0, 0.14) if phone else (0.075, 0.2)
+        label = paper((int(w * (x1 - x0)), int(h * (y1 - y0))), LABEL_PAPER, rng).convert("RGBA")
+        label.putalpha(rounded(label.size, max(4, label.height // 6), (255, 255, 255, 255)).getchannel("A"))
+        shadowed(img, label, (int(w * x0), int(h * y0)), w / 200, int(w / 300))
     ink = tuple(int(c) for c in (pack["accent"] if not dark else pack["plandrel_color"]))
     picks = list(pictures)
     rng.shuffle(picks)

@@ -36,6 +36,8 @@ ROADS = {
     "cloud": [dict(cls="OptionsMenuButton"), dict(under=503, index=5)],
     "trophies": [dict(cls="TrophiesMenuButton")],
     "editor": [dict(cls="PDEditorButton")],
+    # The own levels' thumbnail: its level count, fifth text from the end of the pages.
+    "custom-levels": [dict(cls="PlayButton"), dict(under=301, index=-5)],
 }
 
 

@@ -595,9 +595,9 @@ PAINTERS = {
     "eraser_brush": _brush,
     "facebook_button": lambda c, w, h: _icon_button(c, w, h, "facebook", col=(0.23, 0.35, 0.60)),
     "game_logo": logo,
-    "gamemode_selection_cards": lambda c, w, h: [_mode_card(c, w, h, i) for i in range(3)],
+    "gamemode_selection_cards": lambda c, w, h: _mode_cards(c, w, h),
     "gamemode_selection_current_icon": lambda c, w, h: _icon(c, w, h, "check", GREEN),
-    "gamemode_selection_icon_locked": lambda c, w, h: _icon(c, w, h, "lock"),
+    "gamemode_selection_icon_locked": lambda c, w, h: _icon(c, w, h, "lock", PAPER),
     "gamemode_selection_icon_normal": lambda c, w, h: _icon(c, w, h, "star"),
     "gamemode_selection_icon_advanced": lambda c, w, h: _mode_icon(c, w, h, 2),
     "gamemode_selection_icon_pro": lambda c, w, h: _mode_icon(c, w, h, 3),
@@ -751,12 +751,30 @@ def _cover(c, w, h, top):
     c.paint()
 
 
+# The picture is centred on the screen like the cards it holds; its top band
+# carries a paper label for the screen's grey title, which stands above the
+# cards on the wooden desk. Fractions of the picture's height.
+MODE_TITLE_BAND, MODE_CARDS_BAND = 65 / 500, 370 / 500
+
+
+def _mode_cards(c, w, h):
+    top = h * MODE_TITLE_BAND
+    paper(c, w * 0.02, top * 0.05, w * 0.66, top * 0.92, r=top * 0.2)
+    c.save()
+    c.translate(0, (h - h * MODE_CARDS_BAND) / 2)
+    for i in range(3):
+        _mode_card(c, w, h * MODE_CARDS_BAND, i)
+    c.restore()
+
+
 def _mode_card(c, w, h, i):
     cw = w / 3
     c.save()
     c.translate(i * cw + cw * 0.05, h * 0.04)
     c.rotate((i - 1) * 0.02)
-    paper(c, 0, 0, cw * 0.9, h * 0.92, r=cw * 0.06)
+    # walnut, as the other plates under white text: the modes' headlines
+    # and the stars they need are white
+    _walnut_plate(c, cw * 0.9, h * 0.92, r=cw * 0.06, ruled=True)
     c.restore()
 
 

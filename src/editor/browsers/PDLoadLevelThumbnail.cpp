@@ -174,6 +174,14 @@ void PDLoadLevelThumbnail::addLevelPicture(const engine::Image& picture, engine:
     // The saved thumbnail has canvas pixels; on a retina screen two of them make a point.
     float scale = engine::Director::shared().getContentScaleFactor();
     addThumbnail(engine::Texture::create(picture, scale), colour);
+    // A file from elsewhere may carry a picture of any size: it never spills over the card.
+    auto shown = getPicture();
+    auto icon = getIcon();
+    if (!shown || !icon) return;
+    engine::Size room = icon->getContentSize(), size = shown->getContentSize();
+    if (size.width <= 0 || size.height <= 0) return;
+    const float fit = std::min(room.width / size.width, room.height / size.height);
+    if (shown->getScale() > fit) shown->setScale(fit);
 }
 
 void PDLoadLevelThumbnail::addNewCardGraphics(const std::optional<std::string>& cardName)

@@ -9,6 +9,7 @@
 #include "engine/input/Menu.h"
 #include "frame/analytics/LogAPIHelper.h"
 #include "frame/startup/AppDelegate.h"
+#include "frame/text/BitmapLabelHelper.h"
 #include "frame/text/LocalizationHelper.h"
 #include "frame/ui/PDHelper.h"
 #include "platform/host/Log.h"
@@ -42,7 +43,10 @@ void PDEditorStepSharingSocial::init()
     };
 
     auto title = play::HUDArt::label(tr("editor_share_social_title"), kTitleFont, {0, 0.5f});
-    title->setPosition(tablet ? kTabletTitleX : kPhoneTitleX, kTitleY * win.height);
+    const float titleX = tablet ? kTabletTitleX : kPhoneTitleX;
+    title->setPosition(titleX, kTitleY * win.height);
+    // A long translation is shrunk to keep the same margin on the right as on the left.
+    BitmapLabelHelper::resizeLabel(*title, win.width - 2 * titleX);
     if (tablet) title->setScaleX(title->getScaleX() * kTabletTitleScaleX);
     title->setOpacity(0);
     addChild(title, 0, kTitleTag);

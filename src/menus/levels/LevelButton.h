@@ -4,6 +4,7 @@
 #pragma once
 
 #include "frame/ui/MenuButton.h"
+#include "menus/levels/LevelMarks.h"
 
 #include <memory>
 
@@ -18,12 +19,12 @@ using LevelButtonRef = std::shared_ptr<LevelButton>;
 
 class LevelButton final : public MenuButton {
 public:
-    static constexpr int kNumberTag = 302, kCompleteTag = 303, kLockTag = 304, kCheatedTag = 305;
-    static constexpr int kSilverTag = 306, kGoldTag = 307, kInProgressTag = 308;
-    static constexpr int kStatsTag = 399, kStarsTag = 400;
-    static constexpr int kFullStarTags[3] = {401, 402, 403};
-    static constexpr int kEmptyStarTags[3] = {404, 405, 406};
-    static constexpr int kTimeTag = 501, kScoreTag = 502;
+    static constexpr int kNumberTag = 302, kLockTag = 304;
+    static constexpr int kCompleteTag = LevelMarks::kCompleteTag, kCheatedTag = LevelMarks::kCheatedTag;
+    static constexpr int kSilverTag = LevelMarks::kSilverTag, kGoldTag = LevelMarks::kGoldTag;
+    static constexpr int kInProgressTag = LevelMarks::kInProgressTag;
+    static constexpr int kStatsTag = LevelMarks::kStatsTag, kStarsTag = LevelMarks::kStarsTag;
+    static constexpr int kTimeTag = LevelMarks::kTimeTag, kScoreTag = LevelMarks::kScoreTag;
     static constexpr const char* kImage = "level_button.png";
 
     static LevelButtonRef buttonWithID(int levelID);
@@ -57,8 +58,6 @@ public:
 
 private:
     void setChildVisible(int tag, bool visible);
-    bool childVisible(int tag) const;
-    engine::NodeRef statsNode() const { return getChildByTag(kStatsTag); }
 
     int m_levelID = 0;
     bool m_isLocked = true;

@@ -18,8 +18,6 @@ constexpr const char* kLockedKey = "game_mode_locked";
 constexpr const char* kLockedStarsKey = "game_mode_locked_stars";
 constexpr const char* kCurrentKey = "game_mode_current";
 constexpr float kTextScale = 0.75f;
-// The white font is tinted dark on the light cards, so the small texts stay readable.
-constexpr engine::Color3B kCardTextColour{74, 48, 28};
 
 // Offsets from the card's centre, tablet / phone.
 struct Layout {
@@ -96,7 +94,6 @@ void GameModeInfo::initWithTitle(const std::string& title, const std::string& ic
     if (isLocked) {
         auto stars = label(kTextFont, LocalizationHelper::localizeFormat(kLockedStarsKey, {static_cast<long long>(starsToUnlock)}));
         stars->setScale(kTextScale);
-        stars->setColor(kCardTextColour);
         BitmapLabelHelper::resizeLabel(*stars, l.titleWidth);
         stars->setPosition(l.lockedStars);
         addChild(stars, 0, kLockedStarsTag);
@@ -105,7 +102,6 @@ void GameModeInfo::initWithTitle(const std::string& title, const std::string& ic
     for (std::size_t i = 0; i < headlines.size(); ++i) {
         auto line = label(kTextFont, headlines[i], {0, 0.5f});
         line->setScale(kTextScale);
-        line->setColor(kCardTextColour);
         // Left-aligned from the card's left margin: no wider than the card's inside.
         BitmapLabelHelper::resizeLabel(*line, 2 * -l.firstHeadline.x);
         line->setPosition(l.firstHeadline.x, l.firstHeadline.y - l.headlineStep * static_cast<float>(i));

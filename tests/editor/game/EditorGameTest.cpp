@@ -428,4 +428,14 @@ TEST_F(EditorGame, AFileGoneOrDamagedAfterListingSaysSoAndLeadsBackToTheBrowser)
     EXPECT_EQ(w.routed.back(), std::make_pair(TargetScene::kCustomLevelBrowser, packNumber(kDownloadedLevels)));
 }
 
+TEST_F(EditorGame, WithoutABrowserAnUnreadableFileLeadsToTheCustomLevelsPage)
+{
+    LoadingScene::unregisterTargetScene(TargetScene::kCustomLevelBrowser);
+    const std::string path = writeLevel(kOwnLevels, "Tower", "Bo", kMedievalTheme);
+    std::ofstream(path, std::ios::trunc) << "not a level";
+    EXPECT_EQ(open(kOwnLevels, 1), nullptr);
+    ASSERT_FALSE(w.routed.empty());
+    EXPECT_EQ(w.routed.back(), std::make_pair(TargetScene::kLevelPackSelection, PDEditorGame::kCustomLevelsPageID));
+}
+
 } // namespace

@@ -73,6 +73,7 @@ protected:
     }
     void TearDown() override
     {
+        engine::FileUtils::shared().setEditionFolders({});
         app.reset();
         platform::setLogSink(nullptr);
         AppDelegateHooks::shared() = AppDelegateHooks{};
@@ -84,6 +85,19 @@ protected:
         services.reportAchievement = {};
         services.achievementStatus = {};
         EditorTest::TearDown();
+    }
+
+    // Another device: its art and its window, from a fresh engine.
+    void switchProfile(const std::string& name)
+    {
+        engine::Director::resetShared();
+        engine::TextureCache::shared().waitForLoader();
+        engine::TextureCache::shared().removeAllTextures();
+        engine::SpriteFrameCache::shared().removeSpriteFrames();
+        useProfile(name);
+        // The phone edition's art and fonts, as the game picks them at start.
+        const bool tablet = platform::DeviceProfile::named(name)->isTablet();
+        engine::FileUtils::shared().setEditionFolders(tablet ? std::vector<std::string>{} : std::vector<std::string>{"phone"});
     }
 
     // The editor on the social step with a short link and a theme.
@@ -215,7 +229,7 @@ TEST_F(SocialStepTest, ThePartsStandWhereTheLayoutPutsThem)
     };
     for (const Case& c : {Case{"tablet", 145, true}, Case{"phone", 59, false}}) {
         SCOPED_TRACE(c.profile);
-        useProfile(c.profile);
+        switchProfile(c.profile);
         auto e = openOnSocialStep();
         auto s = social(e);
         ASSERT_TRUE(s);
@@ -255,6 +269,36 @@ TEST_F(SocialStepTest, ThePartsStandWhereTheLayoutPutsThem)
         EXPECT_FALSE(done->isVisible()) << "no share yet";
         EXPECT_NEAR(done->getPosition().x, 0.9f * w.width, 0.01f);
         EXPECT_TRUE(s->firstShare());
+    }
+}
+
+TEST_F(SocialStepTest, TheTitleAndTheWaysStayInsideTheWindowInEveryLanguage)
+{
+    for (const char* profile : {"tablet", "phone", "phone-568"}) {
+        for (const char* language : LocalizationHelper::kShippedLanguages) {
+            SCOPED_TRACE(std::string(profile) + " " + language);
+            switchProfile(profile);
+            LocalizationHelper::changeLanguageTo(language, false);
+            auto e = openOnSocialStep();
+            auto s = social(e);
+            ASSERT_TRUE(s);
+            const engine::Size w = win();
+            // The step's own texts: its title and the labels of the ways.
+            std::vector<engine::NodeRef> texts{s->getChildByTag(Social::kTitleTag)};
+            for (int tag : {Social::kEmailButtonTag, Social::kFacebookButtonTag, Social::kTwitterButtonTag})
+                texts.push_back(button(s, tag)->getChildByTag(PDEditorSharingSelectButton::kLabelTag));
+            for (const auto& t : texts) {
+                ASSERT_TRUE(t);
+                const engine::Size size = t->getContentSize();
+                const engine::Vec2 low = t->convertToWorldSpace({0, 0});
+                const engine::Vec2 high = t->convertToWorldSpace({size.width, size.height});
+                const std::string text = std::dynamic_pointer_cast<engine::LabelBMFont>(t)->getString();
+                EXPECT_GE(std::min(low.x, high.x), 0.0f) << text;
+                EXPECT_LE(std::max(low.x, high.x), w.width) << text;
+                EXPECT_GE(std::min(low.y, high.y), 0.0f) << text;
+                EXPECT_LE(std::max(low.y, high.y), w.height) << text;
+            }
+        }
     }
 }
 

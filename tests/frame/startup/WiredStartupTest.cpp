@@ -2,6 +2,8 @@
 #include "AppDelegateFixture.h"
 
 #include "app/StartupWiring.h"
+#include "frame/router/LoadingScene.h"
+#include "frame/router/TargetScene.h"
 #include "platform/EnvironmentOverride.h"
 #include "platform/host/MainQueue.h"
 #include "platform/services/StoreService.h"
@@ -126,4 +128,10 @@ TEST_F(WiredStartupTest, StoredSoundSettingsAreApplied)
     EXPECT_TRUE(Options::isMusicMuted());
     Options::unmuteSound();
     EXPECT_EQ(progress::GameData::getGameState()->soundMute(), 1.0f);
+}
+
+TEST_F(WiredStartupTest, EveryRouterTargetHasAScreenOfItsOwn)
+{
+    // None falls back to the main menu in the player's game.
+    for (int target : TargetScene::kAll) EXPECT_TRUE(LoadingScene::hasTargetScene(target)) << target;
 }
