@@ -32,8 +32,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 using namespace playtest;
 using play::HUDLayer;
@@ -109,11 +111,15 @@ protected:
     PDEditorLevelRef level() const { return std::dynamic_pointer_cast<PDEditorLevel>(w.level()); }
 
     // Frames until the theme background is in and the level stands in place.
+    // The background loads on a worker in wall time, so a loaded machine may
+    // need more than the frames alone: wait on the clock as well.
     bool waitUntilShown(int limit = 600)
     {
-        for (int i = 0; i < limit; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (int i = 0; i < limit || std::chrono::steady_clock::now() < deadline; ++i) {
             if (level() && level()->isFullyShown()) return true;
             w.frames(1);
+            if (i >= limit) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
     }
@@ -280,7 +286,7 @@ TEST_F(EditorGame, TheLevelStaysOffScreenBehindThePopupUntilTheBackgroundIsIn)
     EXPECT_EQ(dumped["loadingBackground"], true);
     EXPECT_NE(currentBackgroundName(*game), GameData::getLevelPacks()[kMedievalTheme]->background());
 
-    for (int i = 0; i < 600 && !l->isFullyShown(); ++i) w.frames(1);
+    waitUntilShown();
     EXPECT_TRUE(l->isFullyShown());
     EXPECT_EQ(l->getPositionX(), 0);
     EXPECT_EQ(currentBackgroundName(*game), GameData::getLevelPacks()[kMedievalTheme]->background());
