@@ -182,6 +182,16 @@ def texts_of(scene):
     return sorted(n["text"] for n, _ in walk(scene["root"]) if "text" in n and n.get("opacity", 255) > 0)
 
 
+def judged_tour(job):
+    """One launch's tour and its faults, without the scene dumps (they stay in the worker)."""
+    profile, language, work, link = job
+    ViewerTour.link = link
+    tour = Tour(profile, language, work).run().judge()
+    for result in tour.screens.values():
+        result.pop("scene", None)
+    return tour
+
+
 class Legibility(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -197,9 +207,9 @@ class Legibility(unittest.TestCase):
         work = os.path.join(REVIEW, "shots")
         os.makedirs(work, exist_ok=True)
         began = time.time()
-        with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
-            tours = list(pool.map(lambda pl: Tour(*pl, work).run().judge(),
-                                  [(p, l) for p in PROFILES for l in LANGUAGES]))
+        # Processes, not threads: reading the dumps and judging them is Python's own work.
+        with concurrent.futures.ProcessPoolExecutor(max_workers=8) as pool:
+            tours = list(pool.map(judged_tour, [(p, l, work, self.server.link) for p in PROFILES for l in LANGUAGES]))
         faults = [f for t in tours for f in t.faults]
         unreached = ["%s %s %s" % (t.profile, t.language, r["error"]) for t in tours for r in t.screens.values()
                      if "error" in r]
