@@ -18,15 +18,7 @@ std::string tr(const char* key) { return LocalizationHelper::localizeString(key)
 
 void PDEditorStepSaving::init()
 {
-    auto done = PDEditorDonePopup::donePopup();
-    done->placeInWindowCentre();
-    done->hideInstantly();
-    addChild(done, 0, kDonePopupTag);
-    auto processing = PDEditorProcessingPopup::processingPopup();
-    processing->placeInWindowCentre();
-    processing->hideInstantly();
-    addChild(processing, 0, kProcessingPopupTag);
-    setIgnoredObjects({kProcessingPopupTag, kDonePopupTag});
+    addProcessingAndDonePopups(kProcessingPopupTag, kDonePopupTag);
 }
 
 float PDEditorStepSaving::showWithDuration(float duration)

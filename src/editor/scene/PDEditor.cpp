@@ -383,14 +383,7 @@ void PDEditor::erasingOperationEnded()
 
 void PDEditor::swapBackground(const BackgroundRef& background)
 {
-    auto layer = getBackgroundsLayer();
-    if (!layer || !background) return;
-    auto old = layer->getChildByTag(kBackgroundTag);
-    if (old) old->setTag(kOldBackgroundTag);
-    if (background->getParent()) background->removeFromParentAndCleanup(false);
-    layer->addChild(background, 0, kBackgroundTag);
-    background->showInstantly();
-    if (old) layer->removeChild(old.get());
+    if (auto layer = getBackgroundsLayer()) Background::swapInto(*layer, background, kBackgroundTag, kOldBackgroundTag);
 }
 
 void PDEditor::changeBackgroundTo(const BackgroundRef& background, bool inverted, EditorImageRef lines,

@@ -55,6 +55,11 @@ public:
 
     std::string className() const override { return "PDEditorStep"; }
 
+protected:
+    // A done popup and a processing popup in the window's centre, hidden,
+    // left out of the step's own show and hide.
+    void addProcessingAndDonePopups(int processingTag, int doneTag);
+
 private:
     std::weak_ptr<PDEditorStepDelegate> m_delegate;
 };

@@ -4,15 +4,7 @@
 
 void PDEditorStepLoading::init()
 {
-    auto done = PDEditorDonePopup::donePopup();
-    done->placeInWindowCentre();
-    done->hideInstantly();
-    addChild(done, 0, kDonePopupTag);
-    auto processing = PDEditorProcessingPopup::processingPopup();
-    processing->placeInWindowCentre();
-    processing->hideInstantly();
-    addChild(processing, 0, kProcessingPopupTag);
-    setIgnoredObjects({kProcessingPopupTag, kDonePopupTag});
+    addProcessingAndDonePopups(kProcessingPopupTag, kDonePopupTag);
 }
 
 void PDEditorStepLoading::onEnter()

@@ -322,14 +322,7 @@ void PDLevelsViewer::backgroundFinishedAsyncLoading(Background* loaded)
 
 void PDLevelsViewer::changeBackgroundTo(const BackgroundRef& background)
 {
-    auto layer = getBackgroundsLayer();
-    if (!layer || !background) return;
-    auto old = layer->getChildByTag(kBackgroundTag);
-    if (old) old->setTag(kOldBackgroundTag);
-    if (background->getParent()) background->removeFromParentAndCleanup(false);
-    layer->addChild(background, 0, kBackgroundTag);
-    background->showInstantly();
-    if (old) layer->removeChild(old.get());
+    if (auto layer = getBackgroundsLayer()) Background::swapInto(*layer, background, kBackgroundTag, kOldBackgroundTag);
 }
 
 void PDLevelsViewer::createLevel()

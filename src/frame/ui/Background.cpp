@@ -142,3 +142,14 @@ void Background::dumpState(nlohmann::json& state) const
     state["image"] = m_backgroundImageFilename;
     state["partsLoaded"] = getChildByTag(kTopPartTag) != nullptr && getChildByTag(kBottomPartTag) != nullptr;
 }
+
+void Background::swapInto(engine::Node& layer, const BackgroundRef& background, int tag, int oldTag)
+{
+    if (!background) return;
+    auto old = layer.getChildByTag(tag);
+    if (old) old->setTag(oldTag);
+    if (background->getParent()) background->removeFromParentAndCleanup(false);
+    layer.addChild(background, 0, tag);
+    background->showInstantly();
+    if (old) layer.removeChild(old.get());
+}

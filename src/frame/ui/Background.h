@@ -51,6 +51,10 @@ public:
     std::shared_ptr<BackgroundDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<BackgroundDelegate> delegate) { m_delegate = std::move(delegate); }
 
+    // Puts `background` into `layer` under `tag` at once, in place of the one
+    // there: the old one is retagged `oldTag` while the new one goes in, then removed.
+    static void swapInto(engine::Node& layer, const BackgroundRef& background, int tag, int oldTag);
+
     void onExit() override;
     std::string className() const override { return "Background"; }
     // Which picture it shows, for scene dumps.
