@@ -16,8 +16,22 @@ from editor_tour import EDITOR_SCREENS, EditorTour, library  # noqa: E402
 from play_tour import PLAY_SCREENS, Lost, PlayTour  # noqa: E402
 from viewer_tour import VIEWER_SCREENS, LinkServer, ViewerTour  # noqa: E402
 
-PROFILES = ["tablet", "tablet-retina", "phone", "phone-retina", "phone-568"]
-LANGUAGES = ["en", "de", "fr", "es", "it", "ru", "pt"]
+ALL_PROFILES = ["tablet", "tablet-retina", "phone", "phone-retina", "phone-568"]
+ALL_LANGUAGES = ["en", "de", "fr", "es", "it", "ru", "pt"]
+
+
+def chosen(variable, everything):
+    """A comma-separated subset from the environment, for a quicker look at a
+    few profiles or languages while mending; everything when unset."""
+    names = [n for n in os.environ.get(variable, "").split(",") if n]
+    unknown = sorted(set(names) - set(everything))
+    if unknown:
+        raise SystemExit("%s: no such %s" % (variable, ", ".join(unknown)))
+    return [n for n in everything if n in names] or everything
+
+
+PROFILES = chosen("PLANDREL_SWEEP_PROFILES", ALL_PROFILES)
+LANGUAGES = chosen("PLANDREL_SWEEP_LANGUAGES", ALL_LANGUAGES)
 REVIEW = os.path.join(os.environ.get("PLANDREL_BINARY_DIR", "build"), "review", "screens")
 KNOWN = os.path.join(os.path.dirname(__file__), "known_faults.txt")
 
@@ -228,6 +242,8 @@ class Legibility(unittest.TestCase):
         self.assertEqual(unreached, [], "every screen is reached")
         with open(KNOWN) as f:
             known = {line.strip() for line in f if line.strip() and not line.startswith("#")}
+        # A partial sweep answers only for the profiles and languages it ran.
+        known = {line for line in known if line.split(" ", 2)[0] in PROFILES and line.split(" ", 2)[1] in LANGUAGES}
         new = sorted(set(faults) - known)
         self.assertEqual(new, [], "\n".join(new[:40]))
         # Faults still to mend; one mended is named here so it leaves the list.
