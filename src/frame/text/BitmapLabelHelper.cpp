@@ -3,6 +3,7 @@
 #include "frame/ui/DeviceKind.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -55,6 +56,18 @@ void BitmapLabelHelper::resizeLabel(engine::Node& label, float width)
         label.setScaleX(label.getScaleX() * factor);
         label.setScaleY(label.getScaleX());
     }
+}
+
+void BitmapLabelHelper::alignToPixels(engine::Node& label, engine::Vec2 parentOrigin)
+{
+    const float pixelsPerPoint = DeviceKind::isRetina() ? 2.0f : 1.0f;
+    auto nudge = [pixelsPerPoint](float points) {
+        const float pixels = points * pixelsPerPoint;
+        return (std::round(pixels) - pixels) / pixelsPerPoint;
+    };
+    const engine::Rect box = label.boundingBox();
+    label.setPosition(label.getPositionX() + nudge(parentOrigin.x + box.minX()),
+                      label.getPositionY() + nudge(parentOrigin.y + box.minY()));
 }
 
 void BitmapLabelHelper::resizeLabel(engine::Node& label, engine::Size box, float sizePercent)

@@ -69,6 +69,8 @@ void PDLevelpackThumbnail::initWithID(std::uint32_t id, const std::optional<std:
     holder->setVisible(false);
     addChild(holder, 0, kRolloverTag);
 
+    m_starsLabelHome = stars->getPosition();
+    m_nameLabelHome = name->getPosition();
     addChild(stars, 0, kStarsLabelTag);
     addChild(name, 0, kNameLabelTag);
     createLoadingScreen();
@@ -126,12 +128,14 @@ void PDLevelpackThumbnail::changeLevelpackNameTo(const std::string& text)
     label->setScale(kLabelScale);
     if (auto panel = getChildByTag(kInfoPanelTag))
         BitmapLabelHelper::resizeLabel(*label, panel->getContentSize().width * kNameFill);
+    realignLabels();
 }
 
 void PDLevelpackThumbnail::displayCollectedStarsNumber(unsigned collected, unsigned total)
 {
     if (auto label = getChildByTag<engine::LabelBMFont>(kStarsLabelTag))
         label->setString(std::to_string(collected) + "/" + std::to_string(total));
+    realignLabels();
 }
 
 void PDLevelpackThumbnail::hideStarsIconAndSetTextTo(const std::string& text)
@@ -147,6 +151,24 @@ void PDLevelpackThumbnail::hideStarsIconAndSetTextTo(const std::string& text)
         panel->addChild(arrow, 0, kStarIconTag);
     }
     if (auto label = getChildByTag<engine::LabelBMFont>(kStarsLabelTag)) label->setString(text);
+    realignLabels();
+}
+
+void PDLevelpackThumbnail::alignLabelsToPixels(engine::Vec2 at)
+{
+    m_pixelOrigin = at;
+    realignLabels();
+}
+
+void PDLevelpackThumbnail::realignLabels()
+{
+    // From the rule's places each time, so a new text never drifts further.
+    for (auto [tag, home] : {std::pair{kStarsLabelTag, m_starsLabelHome}, std::pair{kNameLabelTag, m_nameLabelHome}}) {
+        auto label = getChildByTag(tag);
+        if (!label) continue;
+        label->setPosition(home);
+        BitmapLabelHelper::alignToPixels(*label, m_pixelOrigin);
+    }
 }
 
 void PDLevelpackThumbnail::showLoadingScreen()
