@@ -15,6 +15,9 @@ constexpr float kInfoPanelDrop = 16, kStarsLabelDrop = 18, kNameLabelDrop = 48; 
 constexpr float kStarsLabelRight = 36;
 constexpr float kStarIconX = 0.84f, kStarIconY = 0.55f;
 constexpr float kLabelScale = 0.75f;
+// At that scale the 9-point lines measured crispest on a screen of one pixel
+// a point with their letters beginning three quarters into a pixel.
+constexpr float kLabelPixelPhase = 0.75f;
 // A long pack name shrinks to the info panel it stands on, a little inside its edges.
 constexpr float kNameFill = 0.94f;
 constexpr float kButtonScale = 9;
@@ -167,7 +170,7 @@ void PDLevelpackThumbnail::realignLabels()
         auto label = getChildByTag(tag);
         if (!label) continue;
         label->setPosition(home);
-        BitmapLabelHelper::alignToPixels(*label, m_pixelOrigin);
+        BitmapLabelHelper::alignToPixels(*label, m_pixelOrigin, kLabelPixelPhase);
     }
 }
 

@@ -1,8 +1,9 @@
 // The small texts of the pack pages built from the shipped bundle, on every
 // device profile and in every language: the game-mode header stands on the
 // switch's own picture, and the mode names, the thumbnails' lines and the
-// card's lines stand on whole screen pixels (a text between pixels draws each
-// stroke smeared over two, too faint to read at nine points).
+// card's lines keep in step with the screen's pixels (a text that falls
+// anywhere between them draws each stroke smeared over two, too faint to read
+// at nine points).
 #include "fakes/DeviceProfileSetup.h"
 
 #include "engine/base/FileUtils.h"
@@ -96,16 +97,25 @@ protected:
         float pixels = points * pixelsPerPoint();
         return std::fabs(pixels - std::round(pixels));
     }
-    static std::string where(const engine::Node& label)
+    static std::string where(const engine::LabelBMFont& label) { return "\"" + label.getString() + "\""; }
+    // The corner of its letters: where the glyphs' pixels begin.
+    static engine::Vec2 lettersCorner(const engine::Node& node)
     {
-        auto text = dynamic_cast<const engine::LabelBMFont*>(&label);
-        return "\"" + (text ? text->getString() : std::string("?")) + "\"";
+        auto& label = dynamic_cast<const engine::LabelBMFont&>(node);
+        return worldBox(label, BitmapLabelHelper::lettersBox(label)).origin;
     }
-    static void expectOnWholePixels(const engine::Node& label)
+    static void expectOnWholePixels(const engine::Node& node)
     {
-        engine::Rect box = worldBox(label);
-        EXPECT_LT(offPixel(box.minX()), kPixelSlack) << where(label) << " x " << box.minX();
-        EXPECT_LT(offPixel(box.minY()), kPixelSlack) << where(label) << " y " << box.minY();
+        engine::Vec2 corner = lettersCorner(node);
+        auto& label = dynamic_cast<const engine::LabelBMFont&>(node);
+        EXPECT_LT(offPixel(corner.x), kPixelSlack) << where(label) << " x " << corner.x;
+        EXPECT_LT(offPixel(corner.y), kPixelSlack) << where(label) << " y " << corner.y;
+    }
+    // Where in a pixel a point lies, 0 up to 1.
+    static float phase(float points)
+    {
+        float pixels = points * pixelsPerPoint();
+        return pixels - std::floor(pixels);
     }
     // The thumbnails as the pack page lays them out: the special packs first.
     std::vector<PDLevelpackThumbnailRef> placedThumbnails()
@@ -152,33 +162,40 @@ TEST_P(PackPagesText, ModeNamesStandOnWholePixels)
     auto labels = PDGameModeSwitchButtonLabels::create();
     for (int tag : {PDGameModeSwitchButtonLabels::kNormalTag, PDGameModeSwitchButtonLabels::kAdvancedTag,
                     PDGameModeSwitchButtonLabels::kProTag}) {
-        auto label = labels->getChildByTag(tag);
+        auto label = labels->getChildByTag<engine::LabelBMFont>(tag);
         ASSERT_TRUE(label);
         expectOnWholePixels(*label);
     }
 }
 
-TEST_P(PackPagesText, ThumbnailLinesStandOnWholePixelsAndKeepTheirPlace)
+TEST_P(PackPagesText, ThumbnailLinesKeepInStepWithThePixelsAndTheirPlace)
 {
     auto thumbnails = placedThumbnails();
     ASSERT_FALSE(thumbnails.empty());
     // The stars line's right edge stands 36 tablet pixels right of the thumbnail's centre.
     const float right = PDHelper::convertPixelsToPoints(36);
     const float halfPixel = 0.5f / pixelsPerPoint() + kPixelSlack;
+    // Every line's letters begin at the same place in a pixel, on a whole pixel row.
+    const float first = phase(lettersCorner(*thumbnails.front()->getChildByTag(PDLevelpackThumbnail::kStarsLabelTag)).x);
+    auto expectInStep = [&](const engine::Node& label, const std::string& what) {
+        engine::Vec2 corner = lettersCorner(label);
+        EXPECT_NEAR(phase(corner.x), first, kPixelSlack) << what;
+        EXPECT_LT(offPixel(corner.y), kPixelSlack) << what;
+    };
     for (const auto& t : thumbnails) {
         for (int tag : {PDLevelpackThumbnail::kStarsLabelTag, PDLevelpackThumbnail::kNameLabelTag})
-            expectOnWholePixels(*t->getChildByTag(tag));
+            expectInStep(*t->getChildByTag(tag), where(*t->getChildByTag<engine::LabelBMFont>(tag)));
         // New counts of every width again and again never carry the line away from its place.
         for (unsigned stars : {7u, 124u, 0u, 1000u, 33u}) {
             t->displayCollectedStarsNumber(stars, 60);
             auto label = t->getChildByTag(PDLevelpackThumbnail::kStarsLabelTag);
-            expectOnWholePixels(*label);
+            expectInStep(*label, std::to_string(stars));
             EXPECT_NEAR(label->boundingBox().maxX(), right, halfPixel) << stars;
         }
     }
 }
 
-TEST_P(PackPagesText, TheCardsPlainLinesStandOnWholePixels)
+TEST_P(PackPagesText, TheCardsLinesStandOnWholePixels)
 {
     const auto& pack = *progress::GameData::getLevelPacks().front();
     auto card = PDLevelpackCard::cardForLevelpackData(pack, 0, true, false);
@@ -187,13 +204,12 @@ TEST_P(PackPagesText, TheCardsPlainLinesStandOnWholePixels)
     int checked = 0;
     for (const auto& child : card->getContentContainer()->getChildren()) {
         auto label = std::dynamic_pointer_cast<engine::LabelBMFont>(child);
-        // Scaled lines (the figures, a long title) fall between pixels whatever their place.
-        if (!label || label->getScaleX() != 1.0f || label->getScaleY() != 1.0f) continue;
+        if (!label) continue;
         expectOnWholePixels(*label);
         ++checked;
     }
-    // The progress, stars, score and time names at least.
-    EXPECT_GE(checked, 4);
+    // The title, and the progress, stars, score and time lines with their figures.
+    EXPECT_GE(checked, 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Everywhere, PackPagesText,
