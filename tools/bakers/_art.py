@@ -247,7 +247,7 @@ PAINTERS = {
     "icloud_menu_button_icon-on": lambda c, w, h: _icon(c, w, h, "cloud", WHITE),
     # Stretched over twice the window: a plain dim, not a panel.
     "ingame_menu_background": _fill((0.06, 0.04, 0.03), 0.72),
-    "ingame_menu_button": lambda c, w, h: button(c, w, h, col=KRAFT),
+    "ingame_menu_button": lambda c, w, h: _walnut_plate(c, w, h),
     # The pause menu's toggles show "_on" while sound plays (state 0) and
     # "_off" once it is muted (state 1).
     "ingame_menu_button_musicmute_on": lambda c, w, h: _icon_button(c, w, h, "note"),
@@ -307,7 +307,7 @@ PAINTERS = {
     "tutorial_arrow": _arrow_white("right"),
     "tutorial_arrow_bottom": _arrow_white("down"),
     "tutorial_arrow_top": _arrow_white("up"),
-    "tutorial_highlight_black": _fill((0, 0, 0), 0.75),
+    "tutorial_highlight_black": _fill((0, 0, 0)),
     "tutorial_popup_small": lambda c, w, h: _walnut_plate(c, w, h, r=min(w, h) * 0.1, ruled=True),
     "tutorial_popup_big": lambda c, w, h: _walnut_plate(c, w, h, r=min(w, h) * 0.1, ruled=True),
     "tutorial_step1_fingertip": _fingertip,
