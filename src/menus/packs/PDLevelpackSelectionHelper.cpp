@@ -40,7 +40,6 @@ unsigned PDLevelpackSelectionHelper::sortAndPositionThumbnails(const Thumbnails&
                     engine::EaseExponentialOut::create(engine::MoveTo::create(kAnimationSeconds, place)));
             else
                 thumbnail->setPosition(place);
-            thumbnail->alignLabelsToPixels(place);
             records.push_back(PDLevelpackCardOnPagePosition::positionWithLevelpackCardID(
                 thumbnail->getLevelpackID(), pageOffset + page));
         }

@@ -15,9 +15,6 @@ constexpr float kInfoPanelDrop = 16, kStarsLabelDrop = 18, kNameLabelDrop = 48; 
 constexpr float kStarsLabelRight = 36;
 constexpr float kStarIconX = 0.84f, kStarIconY = 0.55f;
 constexpr float kLabelScale = 0.75f;
-// At that scale the 9-point lines measured crispest on a screen of one pixel
-// a point with their letters beginning three quarters into a pixel.
-constexpr float kLabelPixelPhase = 0.75f;
 // A long pack name shrinks to the info panel it stands on, a little inside its edges.
 constexpr float kNameFill = 0.94f;
 constexpr float kButtonScale = 9;
@@ -72,8 +69,6 @@ void PDLevelpackThumbnail::initWithID(std::uint32_t id, const std::optional<std:
     holder->setVisible(false);
     addChild(holder, 0, kRolloverTag);
 
-    m_starsLabelHome = stars->getPosition();
-    m_nameLabelHome = name->getPosition();
     addChild(stars, 0, kStarsLabelTag);
     addChild(name, 0, kNameLabelTag);
     createLoadingScreen();
@@ -131,14 +126,12 @@ void PDLevelpackThumbnail::changeLevelpackNameTo(const std::string& text)
     label->setScale(kLabelScale);
     if (auto panel = getChildByTag(kInfoPanelTag))
         BitmapLabelHelper::resizeLabel(*label, panel->getContentSize().width * kNameFill);
-    realignLabels();
 }
 
 void PDLevelpackThumbnail::displayCollectedStarsNumber(unsigned collected, unsigned total)
 {
     if (auto label = getChildByTag<engine::LabelBMFont>(kStarsLabelTag))
         label->setString(std::to_string(collected) + "/" + std::to_string(total));
-    realignLabels();
 }
 
 void PDLevelpackThumbnail::hideStarsIconAndSetTextTo(const std::string& text)
@@ -154,24 +147,6 @@ void PDLevelpackThumbnail::hideStarsIconAndSetTextTo(const std::string& text)
         panel->addChild(arrow, 0, kStarIconTag);
     }
     if (auto label = getChildByTag<engine::LabelBMFont>(kStarsLabelTag)) label->setString(text);
-    realignLabels();
-}
-
-void PDLevelpackThumbnail::alignLabelsToPixels(engine::Vec2 at)
-{
-    m_pixelOrigin = at;
-    realignLabels();
-}
-
-void PDLevelpackThumbnail::realignLabels()
-{
-    // From the rule's places each time, so a new text never drifts further.
-    for (auto [tag, home] : {std::pair{kStarsLabelTag, m_starsLabelHome}, std::pair{kNameLabelTag, m_nameLabelHome}}) {
-        auto label = getChildByTag(tag);
-        if (!label) continue;
-        label->setPosition(home);
-        BitmapLabelHelper::alignToPixels(*label, m_pixelOrigin, kLabelPixelPhase);
-    }
 }
 
 void PDLevelpackThumbnail::showLoadingScreen()

@@ -69,9 +69,6 @@ public:
     void enableTouches();
     void disableTouches();
     void resetRolloverAndLoadingState();
-    // The thumbnail stands (or is on its way to stand) at `at` on a page that
-    // moves by whole screens: its small labels keep to whole pixels there.
-    void alignLabelsToPixels(engine::Vec2 at);
 
     std::uint32_t levelpackID() const { return m_levelpackID; }
     std::uint32_t getLevelpackID() const { return m_levelpackID; }
@@ -92,13 +89,10 @@ public:
 
 protected:
     void createLoadingScreen();
-    void realignLabels();
 
 private:
     std::uint32_t m_levelpackID = 0;
     std::uint32_t m_realLevelpackID = 0;
     std::weak_ptr<PDLevelpackThumbnailDelegate> m_delegate;
     bool m_loadingShown = false;
-    engine::Vec2 m_pixelOrigin{0, 0};
-    engine::Vec2 m_starsLabelHome{0, 0}, m_nameLabelHome{0, 0};
 };

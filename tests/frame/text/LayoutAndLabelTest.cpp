@@ -186,19 +186,17 @@ TEST_F(LabelTest, AligningMovesTheLowerLeftCornerToTheNearestWholePixel)
         const char* profile;
         engine::Vec2 parent;
         engine::Vec2 corner;  // where the lower-left corner should land on screen
-        float phase = 0;      // how far into a pixel its left edge is asked to begin
     };
     for (Row row : {Row{"phone", {0, 0}, {4, 9}}, Row{"phone", {0, 0.5f}, {4, 9}}, Row{"phone", {0.25f, 0}, {4, 9}},
                     Row{"phone-retina", {0, 0}, {3.5f, 8.5f}}, Row{"phone-retina", {0.25f, 0.1f}, {4, 8.5f}},
-                    Row{"tablet", {100, 200}, {104, 209}}, Row{"phone", {0, 0}, {3.75f, 9}, 0.75f},
-                    Row{"phone-retina", {0, 0}, {3.375f, 8.5f}, 0.75f}}) {
+                    Row{"tablet", {100, 200}, {104, 209}}}) {
         SCOPED_TRACE(std::string(row.profile) + " " + std::to_string(row.parent.x) + "," + std::to_string(row.parent.y));
         useProfile(row.profile);
         auto node = engine::Node::create();
         node->setContentSize({51, 15});
         node->setAnchorPoint({0.5f, 0.5f});
         node->setPosition(29, 16);
-        BitmapLabelHelper::alignToPixels(*node, row.parent, row.phase);
+        BitmapLabelHelper::alignToPixels(*node, row.parent);
         engine::Rect box = node->boundingBox();
         EXPECT_NEAR(row.parent.x + box.minX(), row.corner.x, 1e-4f);
         EXPECT_NEAR(row.parent.y + box.minY(), row.corner.y, 1e-4f);
@@ -208,7 +206,7 @@ TEST_F(LabelTest, AligningMovesTheLowerLeftCornerToTheNearestWholePixel)
         EXPECT_LE(std::fabs(node->getPositionY() - 16), halfPixel + 1e-4f);
         // Aligned once, it stays.
         engine::Vec2 at = node->getPosition();
-        BitmapLabelHelper::alignToPixels(*node, row.parent, row.phase);
+        BitmapLabelHelper::alignToPixels(*node, row.parent);
         EXPECT_NEAR(node->getPositionX(), at.x, 1e-4f);
         EXPECT_NEAR(node->getPositionY(), at.y, 1e-4f);
     }

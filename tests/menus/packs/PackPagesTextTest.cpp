@@ -1,9 +1,8 @@
 // The small texts of the pack pages built from the shipped bundle, on every
 // device profile and in every language: the game-mode header stands on the
-// switch's own picture, and the mode names, the thumbnails' lines and the
-// card's lines keep in step with the screen's pixels (a text that falls
-// anywhere between them draws each stroke smeared over two, too faint to read
-// at nine points).
+// switch's own picture, and the mode names and the card's lines stand on
+// whole screen pixels (a text between pixels draws each stroke smeared over
+// two, too faint to read at the phone's small sizes).
 #include "fakes/DeviceProfileSetup.h"
 
 #include "engine/base/FileUtils.h"
@@ -17,8 +16,6 @@
 #include "menus/packs/PDGameModeSwitchButton.h"
 #include "menus/packs/PDGameModeSwitchButtonLabels.h"
 #include "menus/packs/PDLevelpackCard.h"
-#include "menus/packs/PDLevelpackSelectionHelper.h"
-#include "menus/packs/PDLevelpackThumbnail.h"
 #include "platform/data/Files.h"
 #include "progress/catalogue/GameData.h"
 #include "progress/state/GameState.h"
@@ -111,28 +108,6 @@ protected:
         EXPECT_LT(offPixel(corner.x), kPixelSlack) << where(label) << " x " << corner.x;
         EXPECT_LT(offPixel(corner.y), kPixelSlack) << where(label) << " y " << corner.y;
     }
-    // Where in a pixel a point lies, 0 up to 1.
-    static float phase(float points)
-    {
-        float pixels = points * pixelsPerPoint();
-        return pixels - std::floor(pixels);
-    }
-    // The thumbnails as the pack page lays them out: the special packs first.
-    std::vector<PDLevelpackThumbnailRef> placedThumbnails()
-    {
-        std::vector<PDLevelpackThumbnailRef> thumbnails;
-        const auto& packs = progress::GameData::getLevelPacks();
-        for (std::size_t i = 0; i < packs.size(); ++i) {
-            auto t = PDLevelpackThumbnail::levelpackThumbnailWithID(static_cast<std::uint32_t>(i), packs[i]->thumbnail());
-            t->changeLevelpackNameTo(LocalizationHelper::localizeString(packs[i]->title()));
-            t->displayCollectedStarsNumber(0, 60);
-            thumbnails.push_back(t);
-        }
-        PDLevelpackCardOnPagePositionList records;
-        PDLevelpackSelectionHelper::sortAndPositionThumbnails(thumbnails, engine::Director::shared().getWinSize(), 1,
-                                                              records);
-        return thumbnails;
-    }
 };
 
 } // namespace
@@ -165,33 +140,6 @@ TEST_P(PackPagesText, ModeNamesStandOnWholePixels)
         auto label = labels->getChildByTag<engine::LabelBMFont>(tag);
         ASSERT_TRUE(label);
         expectOnWholePixels(*label);
-    }
-}
-
-TEST_P(PackPagesText, ThumbnailLinesKeepInStepWithThePixelsAndTheirPlace)
-{
-    auto thumbnails = placedThumbnails();
-    ASSERT_FALSE(thumbnails.empty());
-    // The stars line's right edge stands 36 tablet pixels right of the thumbnail's centre.
-    const float right = PDHelper::convertPixelsToPoints(36);
-    const float halfPixel = 0.5f / pixelsPerPoint() + kPixelSlack;
-    // Every line's letters begin at the same place in a pixel, on a whole pixel row.
-    const float first = phase(lettersCorner(*thumbnails.front()->getChildByTag(PDLevelpackThumbnail::kStarsLabelTag)).x);
-    auto expectInStep = [&](const engine::Node& label, const std::string& what) {
-        engine::Vec2 corner = lettersCorner(label);
-        EXPECT_NEAR(phase(corner.x), first, kPixelSlack) << what;
-        EXPECT_LT(offPixel(corner.y), kPixelSlack) << what;
-    };
-    for (const auto& t : thumbnails) {
-        for (int tag : {PDLevelpackThumbnail::kStarsLabelTag, PDLevelpackThumbnail::kNameLabelTag})
-            expectInStep(*t->getChildByTag(tag), where(*t->getChildByTag<engine::LabelBMFont>(tag)));
-        // New counts of every width again and again never carry the line away from its place.
-        for (unsigned stars : {7u, 124u, 0u, 1000u, 33u}) {
-            t->displayCollectedStarsNumber(stars, 60);
-            auto label = t->getChildByTag(PDLevelpackThumbnail::kStarsLabelTag);
-            expectInStep(*label, std::to_string(stars));
-            EXPECT_NEAR(label->boundingBox().maxX(), right, halfPixel) << stars;
-        }
     }
 }
 
