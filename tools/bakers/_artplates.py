@@ -128,7 +128,7 @@ INFO_PANEL_CLEAR = 18 / 92
 def _info_panel(c, w, h):
     top = h * INFO_PANEL_CLEAR
     rrect(c, 2, top + 2, w - 4, h - top - 4, min(w, h - top) * 0.12)
-    c.set_source_rgba(*ESPRESSO, 0.95)
+    c.set_source_rgb(*BLACK_WALNUT)
     c.fill_preserve()
     c.set_source_rgba(*PAPER, 0.6)
     c.set_line_width(max(2, min(w, h) * 0.02))
