@@ -354,7 +354,7 @@ def _cover(c, w, h, top):
 # cards on the wooden desk, and its bottom margin a walnut strip under the
 # white instructions, which the bare grain would leave too faint. Fractions of
 # the height of the cards' part, which the margin adds to below and above.
-MODE_TITLE_BAND, MODE_CARDS_BAND = 65 / 500, 384 / 500
+MODE_TITLE_BAND, MODE_CARDS_BAND = 65 / 500, 392 / 500
 MODE_MARGIN = 30 / 500
 # The instructions end 434 points right of the centre, 246 below it, and run
 # up to 524 points leftwards (the longest language); fractions of the width.
@@ -388,7 +388,7 @@ def _mode_card(c, w, h, i):
     cw = w / 3
     c.save()
     c.translate(i * cw + cw * 0.05, h * 0.04)
-    c.rotate((i - 1) * 0.02)
+    c.rotate((i - 1) * 0.01)
     # walnut, as the other plates under white text: the modes' headlines
     # and the stars they need are white; no ruled lines, which a phone's
     # small headlines would stand on; tall enough that the rim stays clear
