@@ -222,7 +222,7 @@ PAINTERS = {
     "icloud_menu_button_icon-on": lambda c, w, h: _icon(c, w, h, "cloud", WHITE),
     # Stretched over twice the window: a plain dim, not a panel.
     "ingame_menu_background": _fill((0.06, 0.04, 0.03), 0.72),
-    "ingame_menu_button": lambda c, w, h: button(c, w, h, col=KRAFT),
+    "ingame_menu_button": lambda c, w, h: _walnut_plate(c, w, h),
     # The pause menu's toggles show "_on" while sound plays (state 0) and
     # "_off" once it is muted (state 1).
     "ingame_menu_button_musicmute_on": lambda c, w, h: _icon_button(c, w, h, "note"),
