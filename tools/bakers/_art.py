@@ -376,17 +376,36 @@ def _cover(c, w, h, top):
 
 # The picture is centred on the screen like the cards it holds; its top band
 # carries a paper label for the screen's grey title, which stands above the
-# cards on the wooden desk. Fractions of the picture's height.
-MODE_TITLE_BAND, MODE_CARDS_BAND = 65 / 500, 370 / 500
+# cards on the wooden desk, and its bottom margin a walnut strip under the
+# white instructions, which the bare grain would leave too faint. Fractions of
+# the height of the cards' part, which the margin adds to below and above.
+MODE_TITLE_BAND, MODE_CARDS_BAND = 65 / 500, 392 / 500
+MODE_MARGIN = 30 / 500
+# The instructions end 434 points right of the centre, 246 below it, and run
+# up to 524 points leftwards (the longest language); fractions of the width.
+MODE_STRIP_LEFT, MODE_STRIP_RIGHT = 360 / 960, 936 / 960
 
 
 def _mode_cards(c, w, h):
-    top = h * MODE_TITLE_BAND
+    body = h / (1 + 2 * MODE_MARGIN)
+    margin = body * MODE_MARGIN
+    c.save()
+    c.translate(0, margin)
+    top = body * MODE_TITLE_BAND
     paper(c, w * 0.02, top * 0.05, w * 0.66, top * 0.92, r=top * 0.2)
     c.save()
-    c.translate(0, (h - h * MODE_CARDS_BAND) / 2)
+    c.translate(0, (body - body * MODE_CARDS_BAND) / 2)
     for i in range(3):
-        _mode_card(c, w, h * MODE_CARDS_BAND, i)
+        _mode_card(c, w, body * MODE_CARDS_BAND, i)
+    c.restore()
+    c.restore()
+    # the instructions' line centre: 246 points under the window's centre
+    # tall enough that the rim stays clear of the text's edges
+    strip_h = body * 56 / 500
+    mid = h / 2 + body * 246 / 500
+    c.save()
+    c.translate(w * MODE_STRIP_LEFT, mid - strip_h / 2)
+    _walnut_plate(c, w * (MODE_STRIP_RIGHT - MODE_STRIP_LEFT), strip_h, r=strip_h * 0.45)
     c.restore()
 
 
@@ -394,10 +413,12 @@ def _mode_card(c, w, h, i):
     cw = w / 3
     c.save()
     c.translate(i * cw + cw * 0.05, h * 0.04)
-    c.rotate((i - 1) * 0.02)
+    c.rotate((i - 1) * 0.01)
     # walnut, as the other plates under white text: the modes' headlines
-    # and the stars they need are white
-    _walnut_plate(c, cw * 0.9, h * 0.92, r=cw * 0.06, ruled=True)
+    # and the stars they need are white; no ruled lines, which a phone's
+    # small headlines would stand on; tall enough that the rim stays clear
+    # of the "current" line at the foot of the card
+    _walnut_plate(c, cw * 0.9, h * 0.92, r=cw * 0.06)
     c.restore()
 
 

@@ -8,7 +8,7 @@ SIZES = {
     "card_architect": (860, 640), "card_comingsoon": (720, 450), "card_moregames": (720, 450),
     "credits_cover_top": (1024, 160), "credits_cover_bottom": (1024, 160),
     "editor_button_icon_play": (96, 96), "eraser_brush": (64, 64), "facebook_button": (128, 128),
-    "game_logo": (640, 240), "gamemode_selection_cards": (960, 500),
+    "game_logo": (640, 240), "gamemode_selection_cards": (960, 560),
     "gamemode_selection_current_icon": (48, 48), "gamemode_selection_icon_locked": (120, 120),
     "gamemode_selection_icon_normal": (120, 120), "gamemode_selection_icon_advanced": (120, 120),
     "gamemode_selection_icon_pro": (120, 120),
