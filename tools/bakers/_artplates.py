@@ -37,14 +37,16 @@ def _label_plate(c, w, h, col=KRAFT):
 # gold rim, dark enough that white lettering stands at better than 7 : 1.
 WALNUT = (0.21, 0.13, 0.07)
 WALNUT_DARK = (0.12, 0.075, 0.04)
+# Under small white text that turns with its button (the strokes blur a little).
+WALNUT_DEEP = (WALNUT_DARK, (0.06, 0.035, 0.02))
 
 
-def _walnut_plate(c, w, h, r=None, ruled=False):
+def _walnut_plate(c, w, h, r=None, ruled=False, tones=None):
     r = r if r is not None else min(w, h) * 0.3
     lw = max(1.5, min(w, h) * 0.035)
     drop_shadow(c, lambda: rrect(c, 1, 2, w - 2, h - 3, r), 0, max(1, h * 0.02))
     rrect(c, lw, lw, w - 2 * lw - 1, h - 2 * lw - 2, r)
-    c.set_source(vgrad(0, h, WALNUT, WALNUT_DARK))
+    c.set_source(vgrad(0, h, *(tones or (WALNUT, WALNUT_DARK))))
     c.fill_preserve()
     c.set_source_rgb(*GOLD_DARK)
     c.set_line_width(lw)

@@ -120,7 +120,7 @@ TEST_F(Banner, LinesAreReadableOnEveryDeviceAndLongTitlesFitTheBanner)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.profile) + " " + c.title);
-        const auto& profile = *platform::DeviceProfile::named(c.profile);
+        const platform::DeviceProfile profile = *platform::DeviceProfile::named(c.profile);
         platform::DeviceProfile::setCurrent(profile);
         engine::FileUtils::shared().setEditionFolders(profile.isTablet() ? std::vector<std::string>{}
                                                                          : std::vector<std::string>{"phone"});
