@@ -437,8 +437,9 @@ def _dot(c, w, h):
 
 
 def _plaque(c, w, h):
+    # Walnut, not light wood: the small cream description reads on it on the 480-point phone.
     rrect(c, 2, 2, w - 4, h - 4, h * 0.2)
-    c.set_source(vgrad(0, h, WOOD, WOOD_DARK))
+    c.set_source(vgrad(0, h, *WALNUT_DEEP))
     c.fill_preserve()
     c.set_source(vgrad(0, h, shade(GOLD, 1.1), GOLD_DARK))
     c.set_line_width(max(2, h * 0.06))
