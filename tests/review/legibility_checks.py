@@ -312,6 +312,19 @@ def dims(cover, parents, box):
     return inside(box, corners(cover))
 
 
+def inactive(node, parents):
+    """True for a text faded on purpose because what it names cannot be used
+    (a locked mode, a disabled button): WCAG asks no contrast of inactive
+    controls. It must both say so (its own mark, or a disabled control above
+    it) and be drawn faded, so a disabled control that looks active is still
+    judged."""
+    chain = parents + (node,)
+    if all(n.get("opacity", 255) == 255 for n in chain):
+        return False
+    return bool(node.get("state", {}).get("inactive")) or any(
+        p.get("state", {}).get("enabled") is False for p in parents)
+
+
 def visible_labels(scene):
     """The texts a player can see and use, each with its ancestors, its box,
     the part of its glyphs left after clipping and covering, and what may cut
@@ -377,6 +390,8 @@ def check(profile, language, road, scene, shot):
             faults.append(where + " is smaller than %d points" % minimum)
         large = size >= (LARGE_BOLD if "Bold" in state.get("face", "") else LARGE_REGULAR)
         bar = MIN_CONTRAST_LARGE if large else MIN_CONTRAST
+        if inactive(node, parents):
+            continue  # the rest holds for inactive texts too; it is the last check
         ratio = label_contrast(picture, scale, h, glyphs, node, behind["clip"], behind["covers"])
         if ratio is not None and ratio < bar:
             faults.append(where + " has contrast below %.1f" % bar)

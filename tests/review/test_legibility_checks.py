@@ -12,7 +12,7 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(__file__))
 from game_robot import corners  # noqa: E402
-from legibility_checks import hides, kind_of, label_contrast, picture_luminance, visible_labels  # noqa: E402
+from legibility_checks import hides, inactive, kind_of, label_contrast, picture_luminance, visible_labels  # noqa: E402
 
 OPAQUE = ["1" * 8] * 8
 
@@ -81,6 +81,21 @@ class ModalDims(unittest.TestCase):
 
 
 class Clipping(unittest.TestCase):
+    def test_only_a_faded_text_that_names_something_unusable_is_inactive(self):
+        cases = [  # (what, label state, label opacity, control state, control opacity, inactive)
+            ("locked mode, faded", {"inactive": True}, 127, {}, 255, True),
+            ("marked but drawn whole", {"inactive": True}, 255, {}, 255, False),
+            ("disabled button, faded", {}, 255, {"enabled": False}, 128, True),
+            ("disabled button that looks active", {}, 255, {"enabled": False}, 255, False),
+            ("enabled button, faded in", {}, 255, {"enabled": True}, 128, False),
+            ("plain faded text", {}, 127, {}, 255, False),
+        ]
+        for what, state, opacity, control_state, control_opacity, expected in cases:
+            with self.subTest(what):
+                text = dict(label("Pro", 10, 10), state=state, opacity=opacity)
+                control = node("MenuItem", 0, 0, 80, 30, [text], state=control_state, opacity=control_opacity)
+                self.assertEqual(inactive(text, (control,)), expected)
+
     def test_the_part_a_clipping_node_cuts_away_is_not_judged(self):
         clip = node("ClippingNode", 0, 0, 0, 0, [label("cut", 10, 45), label("gone", 10, 80), label("whole", 10, 20)],
                     state={"clip": [0, 10, 200, 40]})

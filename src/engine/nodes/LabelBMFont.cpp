@@ -116,6 +116,7 @@ void LabelBMFont::dumpState(nlohmann::json& state) const
     }
     const Color3B c = displayedColor();
     state["color"] = {c.r, c.g, c.b};
+    if (m_inactive) state["inactive"] = true;
     // Wrapped text leaves the ends of its shorter lines empty: each line's box
     // in label points, first line on top, so what is behind the text is told
     // from the text itself.

@@ -47,11 +47,16 @@ public:
     void setBlendFunc(BlendFunc blend) { m_blend = blend; }
     BlendFunc getBlendFunc() const { return m_blend; }
 
+    // A text faded on purpose because what it names cannot be used yet (a
+    // locked mode, a disabled button): the scene dump says "inactive".
+    void setInactive(bool inactive) { m_inactive = inactive; }
+    bool isInactive() const { return m_inactive; }
+
     void draw(Renderer& renderer, const Mat4& modelView) override;
     std::string className() const override { return "LabelBMFont"; }
     std::optional<std::string> dumpText() const override { return m_text; }
-    // The font's size in label points, the tint and the boxes of several
-    // lines, for legibility checks.
+    // The font's size in label points, the tint, the boxes of several lines
+    // and whether the text is inactive, for legibility checks.
     void dumpState(nlohmann::json& state) const override;
 
 private:
@@ -65,6 +70,7 @@ private:
     BMFont::Layout m_layout;
     std::map<int, std::vector<Quad>> m_quadsByPage;
     BlendFunc m_blend = kBlendPremultiplied;
+    bool m_inactive = false;
 };
 
 } // namespace engine

@@ -77,7 +77,7 @@ public:
     // "opaque": rows (bottom first) of a grid over the content box, '1' where
     // the picture covers the cell fully, so a dump's reader knows what it hides.
     void dumpState(nlohmann::json& state) const override;
-    static constexpr int kOpacityGrid = 8;
+    static constexpr int kOpacityGrid = 32;
 
 protected:
     Quad& mutableQuad() { return m_quad; }

@@ -51,7 +51,10 @@ void PDGameModeSwitchButtonLabels::init()
         BitmapLabelHelper::alignToPixels(*label);
         bool locked = (i == 1 && stars < progress::GameState::kAdvancedModeStars) ||
                       (i == 2 && stars < progress::GameState::kProModeStars);
-        if (locked) label->setOpacity(kDimmedOpacity);
+        if (locked) {
+            label->setOpacity(kDimmedOpacity);
+            label->setInactive(true);
+        }
         addChild(label, 0, kNormalTag + i);
     }
 }

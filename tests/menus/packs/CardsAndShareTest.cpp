@@ -146,6 +146,15 @@ TEST_F(CardsAndShare, ModeLabelsDimBelowThirtyAndFiftyStars)
         EXPECT_EQ(labels->getChildByTag(PDGameModeSwitchButtonLabels::kNormalTag)->getOpacity(), 255);
         EXPECT_EQ(labels->getChildByTag(PDGameModeSwitchButtonLabels::kAdvancedTag)->getOpacity(), c.advancedDim ? 127 : 255);
         EXPECT_EQ(labels->getChildByTag(PDGameModeSwitchButtonLabels::kProTag)->getOpacity(), c.proDim ? 127 : 255);
+        // A locked mode's name says so in the scene dump, where readers tell faded-on-purpose from faint.
+        auto inactive = [&](int tag) {
+            nlohmann::json state = nlohmann::json::object();
+            labels->getChildByTag(tag)->dumpState(state);
+            return state.value("inactive", false);
+        };
+        EXPECT_FALSE(inactive(PDGameModeSwitchButtonLabels::kNormalTag));
+        EXPECT_EQ(inactive(PDGameModeSwitchButtonLabels::kAdvancedTag), c.advancedDim);
+        EXPECT_EQ(inactive(PDGameModeSwitchButtonLabels::kProTag), c.proDim);
     }
 }
 
