@@ -21,6 +21,19 @@ def walk(node, parents=()):
         yield from walk(child, parents + (node,))
 
 
+def search(node, test):
+    """The first node, shown or not, for which test holds; depth first."""
+    if node is None:
+        return None
+    if test(node):
+        return node
+    for child in node.get("children", []):
+        hit = search(child, test)
+        if hit is not None:
+            return hit
+    return None
+
+
 def find_all(node, cls=None, **state):
     """Visible nodes of a class whose state holds the given values."""
     if node is None:
@@ -56,8 +69,9 @@ def screen_of(scene):
 
 
 class Game:
-    def __init__(self, data_dir, device="tablet", language=None, seed=1, env=None):
-        """`env` adds to the environment; a None value takes a variable out."""
+    def __init__(self, data_dir, device="tablet", language=None, seed=1, env=None, stderr=subprocess.DEVNULL):
+        """`env` adds to the environment; a None value takes a variable out.
+        `stderr` takes the game's log (a file), dropped unless given."""
         args = [BINARY, "--bundle", BUNDLE, "--data-dir", data_dir, "--headless", "--device", device,
                 "--seed", str(seed), "--script", "-"]
         if language:
@@ -66,7 +80,7 @@ class Game:
         for key in [k for k, v in environment.items() if v is None]:
             del environment[key]
         self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True, env=environment)
+                                     stderr=stderr, text=True, env=environment)
         self.height = None
 
     def send(self, *lines):
@@ -125,10 +139,11 @@ class Game:
         self.tap_node(node, frames)
 
     def quit(self):
+        """Asks the game to end (once is enough) and returns its exit code."""
         try:
             self.send("quit")
             self.proc.wait(timeout=60)
-        except (BrokenPipeError, subprocess.TimeoutExpired):
+        except (BrokenPipeError, ValueError, subprocess.TimeoutExpired):
             pass
         finally:
             if self.proc.poll() is None:
@@ -139,3 +154,4 @@ class Game:
                     pipe.close()
                 except BrokenPipeError:
                     pass
+        return self.proc.returncode

@@ -147,10 +147,19 @@ def hides(cover, parents, box):
     return all(grid[r][c] == "1" for r in rows for c in cols)
 
 
+def dims(cover, parents, box):
+    """True when a modal dim, one whose popup takes every touch, covers the
+    box: what lies under it is inactive while it shows."""
+    if not cover.get("state", {}).get("modal") or any(n.get("opacity", 255) == 0 for n in parents + (cover,)):
+        return False
+    return inside(box, corners(cover))
+
+
 def visible_labels(scene):
-    """The texts a player can see, each with its ancestors, its box and the
-    part of its glyphs left after clipping: not faded out, not on a page
-    scrolled away, not clipped away, not under an opaque picture."""
+    """The texts a player can see and use, each with its ancestors, its box
+    and the part of its glyphs left after clipping: not faded out, not on a
+    page scrolled away, not clipped away, not under an opaque picture nor
+    under a modal dim."""
     w, h = scene["root"]["size"]
     roots = [scene["root"]] + ([scene["overlay"]] if scene.get("overlay") else [])
     order = [entry for root in roots for entry in painted(root)]
@@ -168,9 +177,12 @@ def visible_labels(scene):
         shown = clip and meet(glyph_box(node), clip)
         if not shown:
             continue  # clipped away
-        if any(hides(cover, cover_parents, shown) for cover, cover_parents in order[drawn_at[id(node)] + 1:]
-               if not any(p is node for p in cover_parents)):
+        above = [(cover, cover_parents) for cover, cover_parents in order[drawn_at[id(node)] + 1:]
+                 if not any(p is node for p in cover_parents)]
+        if any(hides(cover, cover_parents, shown) for cover, cover_parents in above):
             continue  # under an opaque picture
+        if any(dims(cover, cover_parents, shown) for cover, cover_parents in above):
+            continue  # behind a popup that takes every touch
         labels.append((node, parents, meet(box, clip), shown))
     return labels
 

@@ -58,6 +58,26 @@ class Hiding(unittest.TestCase):
         self.assertEqual(texts, ["on"])
 
 
+class ModalDims(unittest.TestCase):
+    def test_texts_under_a_modal_dim_are_inactive_and_not_judged(self):
+        def dim(x, y, w, h, children=(), opacity=140):
+            return node("LayerColor", x, y, w, h, children, opacity=opacity, state={"modal": True})
+
+        cases = [  # (what, scene, texts judged)
+            ("under a window-wide dim", scene(label("hud", 10, 10), dim(0, 0, 200, 100), label("menu", 100, 50)),
+             ["menu"]),
+            ("beside a smaller dim", scene(label("hud", 10, 10), dim(100, 0, 100, 100)), ["hud"]),
+            ("half under a dim", scene(label("hud", 80, 10), dim(100, 0, 100, 100)), ["hud"]),
+            ("under a dim faded out", scene(label("hud", 10, 10), dim(0, 0, 200, 100, opacity=0)), ["hud"]),
+            ("under a translucent picture that is no dim",
+             scene(label("hud", 10, 10), node("Sprite", 0, 0, 200, 100, opacity=140)), ["hud"]),
+            ("on the dim itself", scene(dim(0, 0, 200, 100, children=[label("title", 10, 10)])), ["title"]),
+        ]
+        for what, made, judged in cases:
+            with self.subTest(what):
+                self.assertEqual([n["text"] for n, _, _, _ in visible_labels(made)], judged)
+
+
 class Clipping(unittest.TestCase):
     def test_the_part_a_clipping_node_cuts_away_is_not_judged(self):
         clip = node("ClippingNode", 0, 0, 0, 0, [label("cut", 10, 45), label("gone", 10, 80), label("whole", 10, 20)],

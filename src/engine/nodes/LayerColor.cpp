@@ -39,6 +39,7 @@ void LayerColor::draw(Renderer& renderer, const Mat4& modelView)
 
 void LayerColor::dumpState(nlohmann::json& state) const
 {
+    if (m_modalDim) state["modal"] = true;
     if (m_blend != kBlendPremultiplied && m_blend != kBlendStraightAlpha) return;
     state["opaque"] = std::vector<std::string>(Sprite::kOpacityGrid, std::string(Sprite::kOpacityGrid, '1'));
 }

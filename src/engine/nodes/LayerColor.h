@@ -21,11 +21,15 @@ public:
 
     void draw(Renderer& renderer, const Mat4& modelView) override;
     std::string className() const override { return "LayerColor"; }
+    // A dim under a popup that takes every touch: what it covers is inactive
+    // while it shows, and the dump says so ("modal").
+    void setModalDim(bool on) { m_modalDim = on; }
     // "opaque" as a sprite dumps it: the whole box, when drawn over what lies beneath.
     void dumpState(nlohmann::json& state) const override;
 
 private:
     BlendFunc m_blend = kBlendStraightAlpha;
+    bool m_modalDim = false;
 };
 
 } // namespace engine

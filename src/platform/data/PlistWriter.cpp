@@ -22,18 +22,24 @@ struct PlistDeleter {
 };
 using PlistNode = std::unique_ptr<void, PlistDeleter>;
 
-// libplist keeps dates as whole seconds and microseconds.
-plist_t newDate(Date date)
+// libplist keeps dates as whole seconds and microseconds; dates beyond them
+// are held at the nearest one, and one that is not a number has none.
+plist_t newDate(Date date, std::string& error)
 {
     const double seconds = date.secondsSince2001();
+    if (std::isnan(seconds)) {
+        error = "a date that is not a number cannot be written as XML";
+        return nullptr;
+    }
+    constexpr double kMin = -2147483648.0, kMax = 2147483647.0;
+    if (seconds < kMin || seconds >= kMax + 1) return plist_new_date(seconds < 0 ? INT32_MIN : INT32_MAX, 0);
     double whole = std::floor(seconds);
     double micros = std::round((seconds - whole) * 1e6);
     if (micros >= 1e6) {
         whole += 1;
         micros -= 1e6;
     }
-    constexpr double kMin = -2147483648.0, kMax = 2147483647.0;
-    whole = std::clamp(whole, kMin, kMax);
+    whole = std::min(whole, kMax);
     return plist_new_date(static_cast<std::int32_t>(whole), static_cast<std::int32_t>(micros));
 }
 
@@ -47,7 +53,7 @@ plist_t toNode(const PlistValue& value, std::string& error)
     case PlistValue::Type::Integer: return plist_new_uint(static_cast<std::uint64_t>(value.asInt()));
     case PlistValue::Type::Real: return plist_new_real(value.asDouble());
     case PlistValue::Type::String: return plist_new_string(value.asString().c_str());
-    case PlistValue::Type::Date: return newDate(*value.asDate());
+    case PlistValue::Type::Date: return newDate(*value.asDate(), error);
     case PlistValue::Type::Data: {
         const auto& data = value.asData();
         return plist_new_data(reinterpret_cast<const char*>(data.data()), data.size());

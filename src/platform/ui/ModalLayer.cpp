@@ -54,7 +54,9 @@ std::shared_ptr<engine::LayerColor> ModalLayer::box(engine::Color4B colour, cons
 void ModalLayer::addDim(engine::Color4B colour)
 {
     const engine::Size win = engine::Director::shared().getWinSize();
-    addChild(box(colour, engine::Rect{0, 0, win.width, win.height}), 0);
+    auto dim = box(colour, engine::Rect{0, 0, win.width, win.height});
+    dim->setModalDim(true);
+    addChild(dim, 0);
 }
 
 void ModalLayer::registerWithTouchDispatcher()

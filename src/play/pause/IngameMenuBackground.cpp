@@ -4,6 +4,8 @@
 #include "frame/ui/PDHelper.h"
 #include "platform/host/Log.h"
 
+#include <nlohmann/json.hpp>
+
 namespace play {
 
 IngameMenuBackgroundRef IngameMenuBackground::background()
@@ -21,6 +23,12 @@ IngameMenuBackgroundRef IngameMenuBackground::background()
     }
     b->setPosition(win.width / 2, win.height / 2);
     return b;
+}
+
+void IngameMenuBackground::dumpState(nlohmann::json& state) const
+{
+    engine::Sprite::dumpState(state);
+    state["modal"] = true;
 }
 
 } // namespace play

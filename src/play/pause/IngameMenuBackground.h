@@ -14,6 +14,8 @@ public:
     IngameMenuBackground() = default;
     void activate() {}
     std::string className() const override { return "IngameMenuBackground"; }
+    // Its menu takes every touch while it shows: "modal", what it covers is inactive.
+    void dumpState(nlohmann::json& state) const override;
 };
 
 } // namespace play

@@ -30,6 +30,7 @@ TrophyAwardStandInRef TrophyAwardStandIn::awardTrophyWithID(int trophyID)
     a->m_trophyID = trophyID;
     engine::Size win = engine::Director::shared().getWinSize();
     auto dark = engine::LayerColor::create({0, 0, 0, 0});
+    dark->setModalDim(true);
     a->addChild(dark, 0, kDarkTag);
     auto header = HUDArt::label(LocalizationHelper::localizeString("hud_game_trophy_unlocked"), HUDArt::kHeaderFont);
     header->setPosition(win.width / 2, win.height - HUDArt::dv(64, 31));

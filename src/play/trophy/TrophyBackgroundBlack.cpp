@@ -5,6 +5,8 @@
 #include "frame/ui/PDHelper.h"
 #include "platform/host/Log.h"
 
+#include <nlohmann/json.hpp>
+
 namespace play {
 
 TrophyBackgroundBlackRef TrophyBackgroundBlack::background()
@@ -32,6 +34,12 @@ void TrophyBackgroundBlack::show(float delay)
 void TrophyBackgroundBlack::hide(float delay)
 {
     runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::FadeTo::create(kFadeTime, 0)}));
+}
+
+void TrophyBackgroundBlack::dumpState(nlohmann::json& state) const
+{
+    engine::Sprite::dumpState(state);
+    state["modal"] = true;
 }
 
 } // namespace play

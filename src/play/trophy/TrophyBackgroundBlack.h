@@ -21,6 +21,8 @@ public:
     void show(float delay);
     void hide(float delay);
     std::string className() const override { return "TrophyBackgroundBlack"; }
+    // Its menu takes every touch while it shows: "modal", what it covers is inactive.
+    void dumpState(nlohmann::json& state) const override;
 };
 
 } // namespace play

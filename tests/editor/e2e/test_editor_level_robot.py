@@ -11,7 +11,7 @@ import tempfile
 import unittest
 
 import test_editor_steps_robot as steps
-from test_editor_steps_robot import Game, find
+from test_editor_steps_robot import search
 
 LEVEL_NAME = "Hütte am Meer"  # more than ASCII, as a player types it
 AUTHOR = "Ann"
@@ -29,11 +29,11 @@ class EditorLevelRobot(steps.EditorStepsRobot):
         return "editor-level-"
 
     def restart(self):
-        self.assertEqual(self.game.close(), 0)
-        self.game = Game(self.data, self.env, self.log, self.DEVICE)
+        self.assertEqual(self.game.quit(), 0)
+        self.game = self.launch(self.data)
 
     def text_node(self, dump, text):
-        return find(dump["root"], lambda n: n.get("visible") and n.get("text") == text)
+        return search(dump["root"], lambda n: n.get("visible") and n.get("text") == text)
 
     def form(self, dump):
         return next((a for a in dump["alerts"] if "fields" in a), None)
@@ -41,7 +41,7 @@ class EditorLevelRobot(steps.EditorStepsRobot):
     def test_a_photo_becomes_a_level_saved_under_its_name_and_opened_after_a_restart(self):
         g = self.game
         g.send("wait 120")
-        self.tap(find(g.dump()["root"], lambda n: n.get("class") == "PDEditorButton"))
+        self.tap(search(g.dump()["root"], lambda n: n.get("class") == "PDEditorButton"))
         self.until(self.on_step(101), "the image step")
         g.send("wait 40")
         g.send("drop " + self.dropped)
@@ -83,7 +83,7 @@ class EditorLevelRobot(steps.EditorStepsRobot):
         self.restart()
         g = self.game
         g.send("wait 120")
-        self.tap(find(g.dump()["root"], lambda n: n.get("class") == "PDEditorButton"))
+        self.tap(search(g.dump()["root"], lambda n: n.get("class") == "PDEditorButton"))
         self.until(self.on_step(101), "the image step after the restart")
         g.send("wait 40")
         self.tap(self.text_node(g.dump(), "Menu"))
@@ -92,14 +92,14 @@ class EditorLevelRobot(steps.EditorStepsRobot):
         self.tap(self.text_node(g.dump(), "Load level"))
         dump = self.until(lambda d: d["alerts"], "the unsaved-level question")
         g.send("alert 1")
-        thumb = lambda d: find(d["root"], lambda n: n.get("class") == "PDLoadLevelThumbnail" and n.get(
+        thumb = lambda d: search(d["root"], lambda n: n.get("class") == "PDLoadLevelThumbnail" and n.get(
             "state", {}).get("isLoaded"))
         dump = self.until(thumb, "the saved level's thumbnail, read")
         g.send("wait 60")
         dump = g.dump()
         found = thumb(dump)
         self.assertEqual(os.path.realpath(found["state"]["dataFilename"]), os.path.realpath(files[0]))
-        self.assertIsNotNone(find(found, lambda n: n.get("text") == LEVEL_NAME), "its name on the thumbnail")
+        self.assertIsNotNone(search(found, lambda n: n.get("text") == LEVEL_NAME), "its name on the thumbnail")
         self.assertTrue(found["state"]["hasPicture"])
         self.shot("04-load-level")
 
@@ -114,7 +114,7 @@ class EditorLevelRobot(steps.EditorStepsRobot):
         self.win_test_play("05-reopened-and-won")
         self.assertFalse(self.state(g.dump())["levelWasEdited"], "playing it changes nothing")
         g.dump()
-        self.assertEqual(self.game.close(), 0)
+        self.assertEqual(self.game.quit(), 0)
         for path in self.shots:
             self.assertTrue(os.path.exists(path), path)
         self.contact_sheet()

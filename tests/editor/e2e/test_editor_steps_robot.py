@@ -4,75 +4,23 @@ play won by auto-solve, then another photo for a new level), one picked in
 the library's browser and its test play won, the filter slider, a theme, a
 stroke erased and undone. Every step's screenshot lands in
 build/review/screens/ with a contact sheet per profile."""
-import json
 import os
 import plistlib
 import shutil
-import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.environ["PLANDREL_SOURCE_DIR"], "tests", "review"))
+from game_robot import BUNDLE, Game, search  # noqa: E402
+
 BINARY_DIR = os.environ["PLANDREL_BINARY_DIR"]
-BINARY = os.path.join(BINARY_DIR, "plandrel3d")
-BUNDLE = os.environ["PLANDREL_BUNDLE_DIR"]
 PHOTOS = os.path.join(os.environ["PLANDREL_SOURCE_DIR"], "tests", "editor", "steps", "photos")
 SCREENS = os.path.join(BINARY_DIR, "review", "screens")
 # Workers (picture reads, the line-art job, backgrounds) run in wall time.
 PATIENCE_SECONDS = 60
-
-
-def find(node, test):
-    if node is None:
-        return None
-    if test(node):
-        return node
-    for child in node.get("children", []):
-        hit = find(child, test)
-        if hit is not None:
-            return hit
-    return None
-
-
-def centre(node, height):
-    """The node's centre in script points (origin top-left)."""
-    w = node["world"]
-    cx, cy = node["size"][0] / 2, node["size"][1] / 2
-    x = w[0] * cx + w[4] * cy + w[12]
-    y = w[1] * cx + w[5] * cy + w[13]
-    return round(x), round(height - y)
-
-
-class Game:
-    def __init__(self, data, env, log, device):
-        self.proc = subprocess.Popen(
-            [BINARY, "--bundle", BUNDLE, "--data-dir", data, "--headless", "--seed", "5", "--device", device,
-             "--script", "-"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True, env=env)
-
-    def send(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def dump(self):
-        self.send("dump")
-        while True:
-            line = self.proc.stdout.readline()
-            if not line:
-                raise AssertionError("the game ended")
-            if line.startswith("{"):
-                return json.loads(line)
-
-    def close(self):
-        if self.proc.stdin.closed:
-            return self.proc.wait(timeout=60)
-        try:
-            self.send("quit")
-            self.proc.stdin.close()
-        except BrokenPipeError:
-            pass
-        code = self.proc.wait(timeout=60)
-        self.proc.stdout.close()
-        return code
+SEED = 5
 
 
 class EditorStepsRobot(unittest.TestCase):
@@ -91,17 +39,18 @@ class EditorStepsRobot(unittest.TestCase):
         os.makedirs(os.path.dirname(self.dropped))
         shutil.copy(os.path.join(PHOTOS, "photo_4x1.png"), self.dropped)
         os.makedirs(SCREENS, exist_ok=True)
-        env = dict(os.environ, ALSOFT_DRIVERS="null", SDL_VIDEODRIVER="offscreen",
-                   XDG_CONFIG_HOME=os.path.join(self.tmp, "config"), PLANDREL_PICKER_FOLDER=self.pictures,
-                   PLANDREL_ALBUM_FOLDER=os.path.join(self.tmp, "album"))
-        env.pop("PLANDREL_PICKER_CAMERA_IMAGE", None)
+        env = dict(XDG_CONFIG_HOME=os.path.join(self.tmp, "config"), PLANDREL_PICKER_FOLDER=self.pictures,
+                   PLANDREL_ALBUM_FOLDER=os.path.join(self.tmp, "album"), PLANDREL_PICKER_CAMERA_IMAGE=None)
         self.log = open(os.path.join(self.tmp, "game.err"), "w")
         self.env = env
-        self.game = Game(os.path.join(self.tmp, "data"), env, self.log, self.DEVICE)
+        self.game = self.launch(os.path.join(self.tmp, "data"))
         self.shots = []
 
+    def launch(self, data):
+        return Game(data, device=self.DEVICE, seed=SEED, env=self.env, stderr=self.log)
+
     def tearDown(self):
-        self.game.close()
+        self.game.quit()
         self.log.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
@@ -117,8 +66,7 @@ class EditorStepsRobot(unittest.TestCase):
         self.fail("waited in vain for " + what)
 
     def tap(self, node):
-        x, y = centre(node, self.H)
-        self.game.send("tap %d %d" % (x, y))
+        self.game.send("tap %d %d" % self.game.point_of(node))
 
     def shot(self, name):
         path = os.path.join(SCREENS, self.prefix() + name + ".png")
@@ -127,7 +75,7 @@ class EditorStepsRobot(unittest.TestCase):
 
     @staticmethod
     def editor(dump):
-        return find(dump["root"], lambda n: n.get("class") == "PDEditor")
+        return search(dump["root"], lambda n: n.get("class") == "PDEditor")
 
     def state(self, dump):
         e = self.editor(dump)
@@ -135,28 +83,28 @@ class EditorStepsRobot(unittest.TestCase):
 
     def on_step(self, tag):
         def test(dump):
-            manager = find(dump["root"], lambda n: n.get("class") == "PDEditorStepsManager")
+            manager = search(dump["root"], lambda n: n.get("class") == "PDEditorStepsManager")
             return manager is not None and manager["state"]["currentStepTag"] == tag and not manager["state"]["changing"]
         return test
 
     def step_node(self, dump, tag):
-        manager = find(dump["root"], lambda n: n.get("class") == "PDEditorStepsManager")
+        manager = search(dump["root"], lambda n: n.get("class") == "PDEditorStepsManager")
         return next(c for c in manager["children"] if c["tag"] == tag)
 
     def visible_in(self, node, cls=None, tag=None):
-        return find(node, lambda n: n.get("visible") and (cls is None or n.get("class") == cls)
+        return search(node, lambda n: n.get("visible") and (cls is None or n.get("class") == cls)
                     and (tag is None or n.get("tag") == tag))
 
     def win_test_play(self, shot):
         """Plays the test level until auto-solve is offered (after 5 s), takes it
         and waits for the win's next and retake buttons."""
-        level = lambda d: find(self.step_node(d, 102), lambda n: n.get("class") == "PDEditorLevel")
+        level = lambda d: search(self.step_node(d, 102), lambda n: n.get("class") == "PDEditorLevel")
         dump = self.until(lambda d: level(d) is not None and level(d)["state"]["fullyShown"], "the test level")
         state = level(dump)["state"]
         self.assertEqual(state["gameMode"], 1, "the test play is Normal")
-        self.assertIsNone(find(level(dump), lambda n: n.get("tag") == 402), "no turn marker")
+        self.assertIsNone(search(level(dump), lambda n: n.get("tag") == 402), "no turn marker")
         # Hidden, the auto-solve button waits disabled below the window.
-        solve = lambda d: find(self.step_node(d, 102), lambda n: n.get("tag") == 106 and n.get("visible") and
+        solve = lambda d: search(self.step_node(d, 102), lambda n: n.get("tag") == 106 and n.get("visible") and
                                n.get("state", {}).get("enabled") and n["world"][13] >= 0)
         dump = self.until(solve, "the auto-solve button")
         self.assertGreater(level(dump)["state"]["playTime"], 5.0, "auto-solve waits 5 s")
@@ -171,7 +119,7 @@ class EditorStepsRobot(unittest.TestCase):
     def test_a_photo_becomes_a_level_through_every_editing_step(self):
         g = self.game
         g.send("wait 120")
-        create = find(g.dump()["root"], lambda n: n.get("class") == "PDEditorButton")
+        create = search(g.dump()["root"], lambda n: n.get("class") == "PDEditorButton")
         self.assertIsNotNone(create, "Create on the main menu")
         self.tap(create)
         dump = self.until(self.on_step(101), "the image step")
@@ -192,11 +140,11 @@ class EditorStepsRobot(unittest.TestCase):
         # The library's browser of the picture folder.
         g.send("wait 40")
         self.tap(self.visible_in(self.step_node(g.dump(), 101), "PDEditorPictureSelectButton", 105))
-        browser_ready = lambda d: (find(d.get("overlay"), lambda n: n.get("class") == "PickerBrowser") or {}).get(
+        browser_ready = lambda d: (search(d.get("overlay"), lambda n: n.get("class") == "PickerBrowser") or {}).get(
             "state", {}).get("thumbnails") == 4
         dump = self.until(browser_ready, "the library's thumbnails")
         self.shot("03-library")
-        browser = find(dump["overlay"], lambda n: n.get("class") == "PickerBrowser")["state"]
+        browser = search(dump["overlay"], lambda n: n.get("class") == "PickerBrowser")["state"]
         self.assertEqual(browser["files"], 5)
         tile = next(t for t in browser["tiles"] if t["file"] == "photo_4x3.jpg")
         x, y, w, h = tile["rect"]
@@ -217,7 +165,7 @@ class EditorStepsRobot(unittest.TestCase):
         # The slider: a drag to the right makes the lines thicker.
         dump = g.dump()
         knob = self.visible_in(self.step_node(dump, 109), "PDEditorSliderControllerButton")
-        kx, ky = centre(knob, self.H)
+        kx, ky = self.game.point_of(knob)
         step = round(80 * self.W / 1024)
         g.send("down 0 %d %d" % (kx, ky))
         g.send("wait 1")
@@ -241,8 +189,8 @@ class EditorStepsRobot(unittest.TestCase):
         self.shot("07-theme-menu")
         dump = g.dump()
         current = self.state(dump)["themeID"]
-        card = find(self.step_node(dump, 110), lambda n: n.get("class") == "PDEditorThemeThumbnail" and n.get(
-            "visible") and not n["state"]["current"] and 0 < centre(n, self.H)[0] < self.W and n["state"]["levelpackID"] != current)
+        card = search(self.step_node(dump, 110), lambda n: n.get("class") == "PDEditorThemeThumbnail" and n.get(
+            "visible") and not n["state"]["current"] and 0 < self.game.point_of(n)[0] < self.W and n["state"]["levelpackID"] != current)
         self.assertIsNotNone(card, "a card to choose")
         chosen = card["state"]["levelpackID"]
         self.tap(card)
@@ -279,7 +227,7 @@ class EditorStepsRobot(unittest.TestCase):
         g.send("wait 60")
         self.shot("11-undone")
         g.dump()
-        self.assertEqual(self.game.close(), 0)
+        self.assertEqual(self.game.quit(), 0)
         self.check_pictures()
         self.contact_sheet()
 

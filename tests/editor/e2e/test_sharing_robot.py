@@ -20,10 +20,11 @@ import unittest
 import urllib.parse
 import urllib.request
 
+sys.path.insert(0, os.path.join(os.environ["PLANDREL_SOURCE_DIR"], "tests", "review"))
+from game_robot import Game, search  # noqa: E402
+
 SOURCE_DIR = os.environ["PLANDREL_SOURCE_DIR"]
 BINARY_DIR = os.environ["PLANDREL_BINARY_DIR"]
-BINARY = os.path.join(BINARY_DIR, "plandrel3d")
-BUNDLE = os.environ["PLANDREL_BUNDLE_DIR"]
 PHOTO = os.path.join(SOURCE_DIR, "tests", "editor", "steps", "photos", "photo_4x3.jpg")
 SETUP = os.path.join(SOURCE_DIR, "tests", "platform", "net", "storage_setup.py")
 LINKS = os.path.join(SOURCE_DIR, "scripts", "sharing", "shortlink_standin.py")
@@ -53,53 +54,6 @@ def wait_for_port(port, seconds=20):
     return False
 
 
-def find(node, test):
-    if node is None:
-        return None
-    if test(node):
-        return node
-    for child in node.get("children", []):
-        hit = find(child, test)
-        if hit is not None:
-            return hit
-    return None
-
-
-def centre(node):
-    w = node["world"]
-    cx, cy = node["size"][0] / 2, node["size"][1] / 2
-    return round(w[0] * cx + w[4] * cy + w[12]), round(HEIGHT - (w[1] * cx + w[5] * cy + w[13]))
-
-
-class Game:
-    def __init__(self, data, env, log):
-        self.proc = subprocess.Popen(
-            [BINARY, "--bundle", BUNDLE, "--data-dir", data, "--headless", "--seed", "3", "--device", "tablet",
-             "--lang", "en", "--script", "-"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log,
-            text=True, env=env)
-
-    def send(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def dump(self):
-        self.send("dump")
-        while True:
-            line = self.proc.stdout.readline()
-            if not line:
-                raise AssertionError("the game ended")
-            if line.startswith("{"):
-                return json.loads(line)
-
-    def close(self):
-        try:
-            self.send("quit")
-            self.proc.stdin.close()
-        except (BrokenPipeError, ValueError):
-            pass
-        return self.proc.wait(timeout=60)
-
-
 class SharingRobot(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.mkdtemp(prefix="pd3d-share-", dir="/tmp")
@@ -108,8 +62,7 @@ class SharingRobot(unittest.TestCase):
         self.start_storage()
         self.start_links()
         self.data = os.path.join(self.tmp, "data")
-        env = dict(os.environ, ALSOFT_DRIVERS="null", SDL_VIDEODRIVER="offscreen",
-                   XDG_CONFIG_HOME=os.path.join(self.tmp, "config"),
+        env = dict(XDG_CONFIG_HOME=os.path.join(self.tmp, "config"),
                    PLANDREL_STORAGE_ENDPOINT=self.endpoint, PLANDREL_STORAGE_REGION="us-east-1",
                    PLANDREL_STORAGE_BUCKET=BUCKET, PLANDREL_STORAGE_ACCESS_KEY_ID=self.key_id,
                    PLANDREL_STORAGE_SECRET_KEY=self.secret, PLANDREL_SITE_ADDRESS=self.site,
@@ -119,15 +72,13 @@ class SharingRobot(unittest.TestCase):
                    PLANDREL_MICROBLOG_CONSUMER_KEY="Ab3dEf6hIj9kLm2nOp5qRs",
                    PLANDREL_MICROBLOG_CONSUMER_SECRET="Zy8xWv7uTs6rQp5oNm4lKj3iHg2fEd1cBa0ZyXwVuTs",
                    PLANDREL_PICKER_FOLDER=os.path.join(self.tmp, "Pictures"),
-                   PLANDREL_ALBUM_FOLDER=os.path.join(self.tmp, "album"))
-        env.pop("PLANDREL_MAIL_OUTBOX", None)
+                   PLANDREL_ALBUM_FOLDER=os.path.join(self.tmp, "album"), PLANDREL_MAIL_OUTBOX=None)
         os.makedirs(env["PLANDREL_PICKER_FOLDER"])
         os.makedirs(SCREENS, exist_ok=True)
-        self.game = Game(self.data, env, self.log)
+        self.game = Game(self.data, device="tablet", language="en", seed=3, env=env, stderr=self.log)
 
     def tearDown(self):
-        if self.game.proc.poll() is None:
-            self.game.close()
+        self.game.quit()
         for child in self.children:
             child.terminate()
             child.wait(timeout=20)
@@ -172,7 +123,7 @@ class SharingRobot(unittest.TestCase):
 
     @staticmethod
     def manager(dump):
-        return find(dump["root"], lambda n: n.get("class") == "PDEditorStepsManager")
+        return search(dump["root"], lambda n: n.get("class") == "PDEditorStepsManager")
 
     def on_step(self, tag):
         def test(dump):
@@ -185,12 +136,12 @@ class SharingRobot(unittest.TestCase):
 
     @staticmethod
     def visible(node, cls=None, tag=None):
-        return find(node, lambda n: n.get("visible") and (cls is None or n.get("class") == cls)
+        return search(node, lambda n: n.get("visible") and (cls is None or n.get("class") == cls)
                     and (tag is None or n.get("tag") == tag))
 
     def tap(self, node):
         self.assertIsNotNone(node)
-        self.game.send("tap %d %d" % centre(node))
+        self.game.send("tap %d %d" % self.game.point_of(node))
 
     def menu_item(self, dump, step, tag, menu_tag=5):
         """A button of a step's menu by its own tag (its parts carry small tags too)."""
@@ -211,14 +162,14 @@ class SharingRobot(unittest.TestCase):
     def test_a_saved_level_is_uploaded_and_its_short_link_goes_out_three_ways(self):
         g = self.game
         g.send("wait 120")
-        self.tap(find(g.dump()["root"], lambda n: n.get("class") == "PDEditorButton"))
+        self.tap(search(g.dump()["root"], lambda n: n.get("class") == "PDEditorButton"))
         self.until(self.on_step(101), "the image step")
         g.send("wait 30")
         g.send("drop " + PHOTO)
         self.until(self.on_step(102), "the photo's test play")
         # The auto-solve button takes presses once the level has been played a while.
         solve = lambda d: self.visible(self.step_node(d, 102), "PDEditorCompleteLevelButton", 106)
-        dump = self.until(lambda d: solve(d) and solve(d)["state"]["enabled"] and 0 < centre(solve(d))[1] < HEIGHT,
+        dump = self.until(lambda d: solve(d) and solve(d)["state"]["enabled"] and 0 < self.game.point_of(solve(d))[1] < HEIGHT,
                           "the auto-solve button")
         self.tap(solve(dump))
         self.until(lambda d: self.visible(self.step_node(d, 102), "PDEditorStepNavigationButton", 102),
@@ -244,7 +195,7 @@ class SharingRobot(unittest.TestCase):
         # Not saved yet: the save comes first, then the upload, then the social step.
         self.until(self.on_step(104), "the save on the way")
         dump = self.until(self.on_step(108), "the social step after the upload")
-        editor = find(dump["root"], lambda n: n.get("class") == "PDEditor")["state"]
+        editor = search(dump["root"], lambda n: n.get("class") == "PDEditor")["state"]
         self.assertEqual((editor["levelName"], editor["authorName"]), ("Lake at dusk", "Robot"))
         self.assertFalse(editor["levelWasEdited"], "saved on the way")
         self.assertTrue(os.path.isdir(os.path.join(self.data, "CustomLevels")))
@@ -312,7 +263,7 @@ class SharingRobot(unittest.TestCase):
         g.send("wait 40")
         self.tap(self.menu_item(g.dump(), 108, 8))
         self.until(self.on_step(103), "the actions after done")
-        self.assertEqual(self.game.close(), 0)
+        self.assertEqual(self.game.quit(), 0)
 
         with open(os.path.join(self.data, "analytics.jsonl")) as f:
             events = [json.loads(line) for line in f if line.strip()]

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -57,21 +56,14 @@ protected:
         s_links = new ShortLinkServer();
         s_links->start();
         if (!testing_support::onPath("moto_server")) return;
-        s_checked = new testing_support::StorageServer();
-        s_plain = new testing_support::StorageServer();
-        s_checked->start(true);
-        s_plain->start(false);
-        s_checked->prepare(true);
-        s_plain->prepare(false);
-        std::istringstream keys(s_checked->setupOutput);
-        keys >> s_keyId >> s_secret;
+        s_storage = new testing_support::StorageSandbox();
+        s_storage->start();
     }
     static void TearDownTestSuite()
     {
-        delete s_checked;
-        delete s_plain;
+        delete s_storage;
         delete s_links;
-        s_checked = s_plain = nullptr;
+        s_storage = nullptr;
         s_links = nullptr;
     }
 
@@ -79,17 +71,15 @@ protected:
     {
         ASSERT_TRUE(s_links->failure.empty()) << s_links->failure;
         // Build machines have moto_server: without it this is a failure, never a skip.
-        ASSERT_TRUE(s_checked) << "moto_server is not on the PATH";
-        ASSERT_TRUE(s_checked->failure.empty()) << s_checked->failure;
-        ASSERT_TRUE(s_plain->failure.empty()) << s_plain->failure;
-        ASSERT_EQ(s_keyId.size(), 20u) << s_checked->setupOutput;
+        ASSERT_TRUE(s_storage) << "moto_server is not on the PATH";
+        ASSERT_EQ(s_storage->problem(), "");
     }
 
     static PDLevelUploader::Config config(const testing_support::StorageServer& storage,
                                           const std::string& scenario = {})
     {
         PDLevelUploader::Config c;
-        c.storage = {storage.endpoint, "us-east-1", testing_support::kBucket, s_keyId, s_secret};
+        c.storage = {storage.endpoint, "us-east-1", testing_support::kBucket, s_storage->keyId, s_storage->secret};
         c.siteAddress = s_links->site + (scenario.empty() ? "" : "/" + scenario);
         c.shortLinkUser = kUser;
         c.shortLinkPassword = platform::Secret(kPassword);
@@ -133,17 +123,12 @@ protected:
 
     MainQueue m_queue;
     HttpClient m_client{m_queue};
-    static testing_support::StorageServer* s_checked;
-    static testing_support::StorageServer* s_plain;
+    static testing_support::StorageSandbox* s_storage;
     static ShortLinkServer* s_links;
-    static std::string s_keyId, s_secret;
 };
 
-testing_support::StorageServer* LevelUploaderTest::s_checked = nullptr;
-testing_support::StorageServer* LevelUploaderTest::s_plain = nullptr;
+testing_support::StorageSandbox* LevelUploaderTest::s_storage = nullptr;
 ShortLinkServer* LevelUploaderTest::s_links = nullptr;
-std::string LevelUploaderTest::s_keyId;
-std::string LevelUploaderTest::s_secret;
 
 std::string levelBytes()
 {
@@ -157,17 +142,17 @@ std::string levelBytes()
 TEST_F(LevelUploaderTest, SignedUploadComesBackAsShortLinkToTheLevelLink)
 {
     const auto key = PDLevelUploader::objectKey("0F3A-editor", "level-7.pdlevel", "9C1E-upload");
-    auto out = upload(config(*s_checked), key, levelBytes());
+    auto out = upload(config(s_storage->checked), key, levelBytes());
     ASSERT_TRUE(out.link) << out.failure.value_or("no report");
     EXPECT_GT(out.link->size(), PDLevelUploader::kMinShortLinkLength);
 
     // The service was asked for the site address carrying the level link as it is.
     auto asked = send(HttpRequest::get(s_links->site + "/last"));
-    const std::string host = s_checked->endpoint.substr(std::string("http://").size());
+    const std::string host = s_storage->checked.endpoint.substr(std::string("http://").size());
     EXPECT_EQ(asked.body, s_links->site + "?level=pd3dlevel://" + host + "/pd-levels/" + key);
 
     // What was stored is what was sent.
-    platform::S3RequestSigner signer(config(*s_checked).storage);
+    platform::S3RequestSigner signer(config(s_storage->checked).storage);
     auto back = send(signer.getObject(key));
     EXPECT_EQ(back.status, 200);
     EXPECT_TRUE(back.body == levelBytes()) << "the stored level differs";
@@ -181,9 +166,9 @@ TEST_F(LevelUploaderTest, SignedUploadComesBackAsShortLinkToTheLevelLink)
 TEST_F(LevelUploaderTest, UploadedLevelReadsBackAnonymously)
 {
     const auto key = PDLevelUploader::objectKey("0F3A-editor", "level-2.pdlevel", "anon");
-    auto out = upload(config(*s_plain), key, levelBytes());
+    auto out = upload(config(s_storage->plain), key, levelBytes());
     ASSERT_TRUE(out.link) << out.failure.value_or("no report");
-    platform::S3RequestSigner signer(config(*s_plain).storage);
+    platform::S3RequestSigner signer(config(s_storage->plain).storage);
     auto reply = send(HttpRequest::get(signer.objectUrl(key)));
     EXPECT_EQ(reply.status, 200);
     EXPECT_TRUE(reply.body == levelBytes()) << "the public read differs";
@@ -210,7 +195,7 @@ TEST_F(LevelUploaderTest, EveryFailureIsReportedAndNoLinkIsGiven)
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto cfg = config(*s_checked, c.scenario);
+        auto cfg = config(s_storage->checked, c.scenario);
         if (c.wrongSecret) cfg.storage.secretAccessKey[0] = cfg.storage.secretAccessKey[0] == 'A' ? 'B' : 'A';
         if (c.wrongPassword) cfg.shortLinkPassword = platform::Secret("not-it");
         auto out = upload(std::move(cfg), PDLevelUploader::objectKey("ed", "level-1.pdlevel", std::to_string(++n)),
@@ -227,7 +212,7 @@ TEST_F(LevelUploaderTest, CancelledUploadReportsNothing)
     callbacks.onShortLink = [&](const std::string& l) { out.link = l; };
     callbacks.onFailed = [&](const std::string& r) { out.failure = r; };
     {
-        PDLevelUploader uploader(config(*s_checked, "stall"), m_client, callbacks);
+        PDLevelUploader uploader(config(s_storage->checked, "stall"), m_client, callbacks);
         uploader.start(levelBytes(), PDLevelUploader::objectKey("ed", "level-3.pdlevel", "cancel"));
         pump([&] { return false; }, 300ms);
         uploader.cancel();

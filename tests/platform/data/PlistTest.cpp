@@ -130,6 +130,29 @@ TEST(PlistRoundTrip, WritingANoneValueFailsClearly)
     EXPECT_NE(bytes.error().find("none"), std::string::npos);
 }
 
+TEST(PlistRoundTrip, DatesBeyondWhatXmlHoldsAreHeldAtItsEdgeAndOneThatIsNotANumberFails)
+{
+    // XML dates are whole 32-bit seconds; the binary form keeps any double.
+    auto xmlDate = [](double seconds) {
+        PlistValue root = PlistValue::dictionary();
+        root.set("date", PlistValue(platform::Date::fromSecondsSince2001(seconds)));
+        return PlistWriter::write(root, PlistWriter::Format::Xml);
+    };
+    const struct {
+        double written, read;
+    } held[] = {{1e12, 2147483647.0}, {-1e12, -2147483648.0}, {HUGE_VAL, 2147483647.0}, {-HUGE_VAL, -2147483648.0}};
+    for (const auto& c : held) {
+        auto bytes = xmlDate(c.written);
+        ASSERT_TRUE(bytes.ok()) << bytes.error();
+        auto back = PlistReader::read(bytes.value());
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_EQ((*back)["date"].asDate()->secondsSince2001(), c.read) << c.written;
+    }
+    auto nan = xmlDate(std::nan(""));
+    ASSERT_FALSE(nan.ok());
+    EXPECT_NE(nan.error().find("not a number"), std::string::npos) << nan.error();
+}
+
 TEST(PlistReaderBadInput, EveryTruncationOfAValidListIsAnErrorNotACrash)
 {
     auto full = PlistWriter::write(samplePlist());

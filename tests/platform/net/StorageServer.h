@@ -6,6 +6,7 @@
 #include "TestProcess.h"
 
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,35 @@ struct StorageServer {
             "python3 " + std::string(PLANDREL_SOURCE_DIR) + "/tests/platform/net/storage_setup.py " +
             endpoint + " " + kBucket + (withUser ? " --user" : ""));
         if (setupOutput.empty()) failure = "storage setup script failed at " + endpoint;
+    }
+};
+
+// The two stand-ins the storage tests share: one that checks signatures, with
+// the key pair of the user the setup script made, and one in the default
+// mode, which looks at access lists only (anonymous reads possible).
+struct StorageSandbox {
+    static constexpr std::size_t kKeyIdLength = 20;
+
+    StorageServer checked, plain;
+    std::string keyId, secret;
+
+    void start()
+    {
+        checked.start(true);
+        plain.start(false);
+        checked.prepare(true);
+        plain.prepare(false);
+        std::istringstream keys(checked.setupOutput);
+        keys >> keyId >> secret;
+    }
+
+    // What keeps the sandbox from serving, or empty when it is ready.
+    std::string problem() const
+    {
+        if (!checked.failure.empty()) return checked.failure;
+        if (!plain.failure.empty()) return plain.failure;
+        if (keyId.size() != kKeyIdLength) return "the setup script gave no key pair: " + checked.setupOutput;
+        return {};
     }
 };
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -27,29 +26,20 @@ protected:
     static void SetUpTestSuite()
     {
         if (!testing_support::onPath("moto_server")) return;
-        s_checked = new StorageServer();
-        s_plain = new StorageServer();
-        s_checked->start(true);
-        s_plain->start(false);
-        s_checked->prepare(true);
-        s_plain->prepare(false);
-        std::istringstream keys(s_checked->setupOutput);
-        keys >> s_keyId >> s_secret;
+        s_storage = new testing_support::StorageSandbox();
+        s_storage->start();
     }
     static void TearDownTestSuite()
     {
-        delete s_checked;
-        delete s_plain;
-        s_checked = s_plain = nullptr;
+        delete s_storage;
+        s_storage = nullptr;
     }
 
     void SetUp() override
     {
         // CI machines have it (see the toolchain notes): a missing one is a failure, not a skip.
-        ASSERT_TRUE(s_checked) << "moto_server is not on the PATH: the storage round trip cannot run";
-        ASSERT_TRUE(s_checked->failure.empty()) << s_checked->failure;
-        ASSERT_TRUE(s_plain->failure.empty()) << s_plain->failure;
-        ASSERT_EQ(s_keyId.size(), 20u) << s_checked->setupOutput;
+        ASSERT_TRUE(s_storage) << "moto_server is not on the PATH: the storage round trip cannot run";
+        ASSERT_EQ(s_storage->problem(), "");
     }
 
     HttpResponse send(HttpRequest request)
@@ -69,20 +59,15 @@ protected:
 
     static StorageConfig config(const StorageServer& server, std::string secret)
     {
-        return {server.endpoint, "us-east-1", kBucket, s_keyId, std::move(secret)};
+        return {server.endpoint, "us-east-1", kBucket, s_storage->keyId, std::move(secret)};
     }
 
     MainQueue m_queue;
     HttpClient m_client{m_queue};
-    static StorageServer* s_checked;  // checks signatures
-    static StorageServer* s_plain;    // default mode: ACLs only, anonymous reads possible
-    static std::string s_keyId, s_secret;
+    static testing_support::StorageSandbox* s_storage;
 };
 
-StorageServer* StorageUploadTest::s_checked = nullptr;
-StorageServer* StorageUploadTest::s_plain = nullptr;
-std::string StorageUploadTest::s_keyId;
-std::string StorageUploadTest::s_secret;
+testing_support::StorageSandbox* StorageUploadTest::s_storage = nullptr;
 
 std::string levelBytes()
 {
@@ -100,7 +85,7 @@ const std::string kKey = "uploaded-levels/0F3A-editor/level 7-9C1E.pdlevel";
 
 TEST_F(StorageUploadTest, PublicReadPutWithTheRightKeyIsAccepted)
 {
-    S3RequestSigner signer(config(*s_checked, s_secret));
+    S3RequestSigner signer(config(s_storage->checked, s_storage->secret));
     auto reply = send(signer.putObject(kKey, levelBytes(), "public-read"));
     EXPECT_EQ(reply.status, 200) << reply.message << "\n" << reply.body;
 
@@ -111,9 +96,9 @@ TEST_F(StorageUploadTest, PublicReadPutWithTheRightKeyIsAccepted)
 
 TEST_F(StorageUploadTest, PutSignedWithAWrongSecretIsForbidden)
 {
-    std::string wrong = s_secret;
+    std::string wrong = s_storage->secret;
     wrong[0] = wrong[0] == 'A' ? 'B' : 'A';
-    S3RequestSigner signer(config(*s_checked, wrong));
+    S3RequestSigner signer(config(s_storage->checked, wrong));
     auto reply = send(signer.putObject(kKey + ".wrong", levelBytes(), "public-read"));
     EXPECT_EQ(reply.status, 403) << reply.body;
     EXPECT_NE(reply.body.find("SignatureDoesNotMatch"), std::string::npos) << reply.body;
@@ -121,7 +106,7 @@ TEST_F(StorageUploadTest, PutSignedWithAWrongSecretIsForbidden)
 
 TEST_F(StorageUploadTest, UploadedPublicObjectReadsBackAnonymously)
 {
-    S3RequestSigner signer(config(*s_plain, s_secret));
+    S3RequestSigner signer(config(s_storage->plain, s_storage->secret));
     ASSERT_EQ(send(signer.putObject(kKey, levelBytes(), "public-read")).status, 200);
     ASSERT_EQ(send(signer.putObject(kKey + ".private", levelBytes())).status, 200);
 

@@ -6,6 +6,7 @@
 #include "engine/EngineFixture.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/SceneDump.h"
 #include "platform/host/MainQueue.h"
 #include "platform/picker/ImagePicker.h"
 #include "platform/picker/PickerBrowser.h"
@@ -155,6 +156,11 @@ TEST_F(ImagePickerTest, PagesHoldTwelveOnATablet)
     auto* b = browser();
     EXPECT_EQ(b->tilesPerPage(), platform::PickerBrowser::kTabletColumns * platform::PickerBrowser::kTabletRows);
     EXPECT_EQ(b->pageCount(), 2);  // 17 files
+    // Its dim marks the scene under it inactive in the dump, and only the dim does.
+    int marked = 0;
+    for (const auto& child : b->getChildren())
+        marked += engine::SceneDump::node(*child).value("state", nlohmann::json::object()).value("modal", false);
+    EXPECT_EQ(marked, 1);
     b->showPage(1);
     settle();
     nlohmann::json state;

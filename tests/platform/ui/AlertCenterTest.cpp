@@ -3,12 +3,15 @@
 #include "engine/base/Director.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/SceneDump.h"
 #include "engine/input/TouchDispatcher.h"
 #include "platform/ui/AlertCenter.h"
 #include "platform/ui/AlertOverlay.h"
 #include "platform/ui/OverlayRoot.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 using namespace platform;
 
@@ -133,6 +136,14 @@ TEST_F(AlertCenterTest, TheDrawnAlertIsModalAndItsButtonsWorkByTouch)
 
     auto overlay = std::dynamic_pointer_cast<AlertOverlay>(OverlayRoot::get()->getChildren().front());
     ASSERT_TRUE(overlay);
+    // The dim says in the dump that the scene under it is inactive; the panel and its boxes do not.
+    std::vector<engine::Size> marked;
+    for (const auto& child : overlay->getChildren())
+        if (engine::SceneDump::node(*child).value("state", nlohmann::json::object()).value("modal", false))
+            marked.push_back(child->getContentSize());
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0].width, 1024);
+    EXPECT_EQ(marked[0].height, 768);
     engine::Rect no = overlay->buttonRect(0), yes = overlay->buttonRect(1);
     EXPECT_FLOAT_EQ(no.minY(), yes.minY()) << "two buttons share a row";
     EXPECT_LT(no.maxX(), yes.minX()) << "cancel on the left";
