@@ -293,7 +293,8 @@ PAINTERS = {
     "editor_step_navigation_button": _espresso_button,
     "editor_undo_button": _undo_button,
     "editor_cancel-button": _cancel_button,
-    "editor_processing_popup": lambda c, w, h: _dark_panel(c, w, h),
+    # Its white line tilts in over the line art: a ground that lets none through.
+    "editor_processing_popup": lambda c, w, h: _dark_panel(c, w, h, alpha=1.0, col=ESPRESSO),
     "editor_processing_popup_done_icon": lambda c, w, h: _icon(c, w, h, "check", GREEN),
     "editor_processing_popup_icon": lambda c, w, h: _icon(c, w, h, "spinner"),
     "editor_processing_popup_loadingbar_empty": lambda c, w, h: _bar(c, w, h, False),
@@ -307,7 +308,7 @@ PAINTERS = {
     # Stretched under the load-level browser's texts on the wooden desk: paper
     # for its grey title, near black for the white instruction and level names.
     "editor_load_level_title_plate": lambda c, w, h: paper(c, 0, 0, w, h, r=h * 0.3),
-    "editor_load_level_text_plate": lambda c, w, h: _dark_panel(c, w, h, alpha=1.0, col=ESPRESSO),
+    "editor_load_level_text_plate": lambda c, w, h: _dark_panel(c, w, h, alpha=1.0, col=shade(ESPRESSO, 0.5)),
     "editor_current_theme_icon": lambda c, w, h: _icon(c, w, h, "check", GREEN),
     "editor_menu_background": _panel,
     "editor_button_icon_edit": lambda c, w, h: _icon(c, w, h, "pencil"),

@@ -107,7 +107,7 @@ engine::NodeRef PDLoadLevel::createBackground() { return Background::backgroundW
 engine::LabelBMFontRef PDLoadLevel::createTitle()
 {
     auto title = MenuArt::label(kTitleFont, LocalizationHelper::localizeString(kTitleKey));
-    LabelPlate::under(*title, kTitlePlateFrame);
+    LabelPlate::under(*title, kTitlePlateFrame, kTitlePlateMargin);
     return title;
 }
 

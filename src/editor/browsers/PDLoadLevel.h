@@ -47,6 +47,8 @@ public:
     static constexpr const char* kInstructionFont = "myriadpro_white_24.fnt";
     // Under the grey title a paper plate, under the white instruction a dark one.
     static constexpr const char* kTitlePlateFrame = "editor_load_level_title_plate.png";
+    // The big title needs less room; on a phone the back button stands close to its left.
+    static constexpr float kTitlePlateMargin = 0.2f;
     static constexpr const char* kInstructionPlateFrame = "editor_load_level_text_plate.png";
 
     static engine::SceneRef scene();
