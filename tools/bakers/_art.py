@@ -282,7 +282,7 @@ PAINTERS = {
     "tutorial_arrow": _arrow_white("right"),
     "tutorial_arrow_bottom": _arrow_white("down"),
     "tutorial_arrow_top": _arrow_white("up"),
-    "tutorial_highlight_black": _fill((0, 0, 0), 0.75),
+    "tutorial_highlight_black": _fill((0, 0, 0)),
     "tutorial_popup_small": lambda c, w, h: _walnut_plate(c, w, h, r=min(w, h) * 0.1, ruled=True),
     "tutorial_popup_big": lambda c, w, h: _walnut_plate(c, w, h, r=min(w, h) * 0.1, ruled=True),
     "tutorial_step1_fingertip": _fingertip,

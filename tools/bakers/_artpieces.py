@@ -179,8 +179,11 @@ def spotlight(c, w, h):
 
 
 def hole(c, w, h, cx, cy, rx, ry):
-    """Black with a soft-edged elliptical window (tutorial spotlights)."""
-    c.set_source_rgba(0, 0, 0, 0.75)
+    """Black with a soft-edged elliptical window (tutorial spotlights). Solid
+    black like the dark squares beside it: the game dims both to its own
+    opacity, so any lighter black here would leave the dim too weak for white
+    text over a busy picture."""
+    c.set_source_rgba(0, 0, 0, 1)
     c.paint()
     c.save()
     c.translate(cx, cy)

@@ -45,6 +45,10 @@ SIZES = {
     "tutorial_highlight_black": (8, 8), "tutorial_popup_small": (600, 220), "tutorial_popup_big": (720, 300),
     "tutorial_step1_fingertip": (96, 96), "tutorial_step1_line": (600, 140), "tutorial_step2_arrow": (160, 160),
     "tutorial_arrow": (96, 96), "tutorial_arrow_bottom": (96, 96), "tutorial_arrow_top": (96, 96),
+    # The spotlights' spots end where their dark rectangles begin: an overlap
+    # would show as a darker band, a gap as a light seam.
+    "tutorial_highlight_01": (140, 72), "tutorial_highlight_02": (142, 72), "tutorial_highlight_03": (112, 72),
+    "tutorial_highlight_04": (94, 94), "tutorial_highlight_05": (256, 76),
     "white-splash": (16, 16),
     "editor_step_navigation_button": (200, 70), "editor_undo_button": (150, 64),
     "editor_cancel-button": (200, 72), "editor_processing_popup": (420, 200),
@@ -59,7 +63,7 @@ SIZES = {
 PREFIX_SIZES = [
     ("hud_star_mask_", (40, 40)), ("trophy_", (256, 256)), ("pencil_", (600, 60)),
     ("ruler_", (720, 90)), ("snowflake_0", (32, 32)), ("result_improved_stamp_", (220, 110)),
-    ("menubutton_frame", (100, 100)), ("tutorial_highlight_0", (128, 136)),
+    ("menubutton_frame", (100, 100)),
     ("hud_groupselect_3_", (336, 76)), ("hud_groupselect_4_", (434, 76)),
     ("levelselect_statswitch_", (240, 64)), ("menu_button_", (100, 100)),
     ("ingame_menu_button_", (80, 80)), ("level_button_", (40, 40)), ("level_status_star", (28, 28)),

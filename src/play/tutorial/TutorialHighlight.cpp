@@ -11,7 +11,10 @@
 #include "frame/text/LocalizationHelper.h"
 #include "frame/ui/PDHelper.h"
 #include "play/hud/HUDArt.h"
+#include "play/tutorial/TutorialHighlightDim.h"
 #include "platform/host/Log.h"
+
+#include <algorithm>
 
 namespace play {
 
@@ -21,15 +24,28 @@ constexpr const char* kAtlas = "tutorial_atlas";
 constexpr const char* kDarkFrame = "tutorial_highlight_black.png";
 constexpr const char* kTransparent = "transparent.png";
 constexpr float kSquareTablet = 16, kSquarePhone = 8;
+// Room kept between a text and the window's side.
+constexpr float kWindowMarginTablet = 8, kWindowMarginPhone = 4;
 
 std::string atlasFile(const char* extension)
 {
     return PDHelper::convertImageFilenameForCurrentDevice(std::string(kAtlas) + extension);
 }
 
+// The wrap width, narrowed where the text centred at x would reach past a
+// side of the window: near the screen's corners the given width is wider
+// than the room left, and a long note would run off the screen.
+float wrapInsideWindow(float wrapWidth, float x)
+{
+    const float window = engine::Director::shared().getWinSize().width;
+    const float room = 2 * (std::min(x, window - x) - HUDArt::dv(kWindowMarginTablet, kWindowMarginPhone));
+    return room > 0 ? std::min(wrapWidth, room) : wrapWidth;
+}
+
 engine::LabelBMFontRef textLabel(const std::string& key, float wrapWidth, engine::Vec2 position)
 {
     const std::string text = LocalizationHelper::localizeString(key);
+    wrapWidth = wrapInsideWindow(wrapWidth, position.x);
     auto label = BitmapLabelHelper::createMultilineLabelWithFont(HUDArt::kWhite24, engine::TextAlignment::Center,
                                                                  wrapWidth, text);
     if (!label) label = HUDArt::label(text, HUDArt::kWhite24);
@@ -73,7 +89,7 @@ void TutorialHighlight::build(Layout layout)
     const float square = darkSquareSize();
     int tag = kFirstDarkTag;
     for (const auto& r : m_layout.darkRects) {
-        auto dark = HUDArt::frame(kDarkFrame);
+        auto dark = TutorialHighlightDim::dim(kDarkFrame);
         // Stretched squares keep hard edges.
         HUDArt::sharp(*dark);
         dark->setAnchorPoint({0, 0});

@@ -3,16 +3,9 @@
 // completion popup on screen with its header inside it and clear of the score
 // line, the pack-complete and unlock texts on their panels, and the tutorial
 // notes inside their popups at a readable size.
-#include "GameWorld.h"
+#include "TextFit.h"
 
-#include "engine/base/Director.h"
-#include "engine/base/FileUtils.h"
-#include "engine/nodes/BMFont.h"
 #include "engine/nodes/LabelBMFont.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
-#include "fakes/DeviceProfileSetup.h"
-#include "frame/text/BitmapLabelHelper.h"
 #include "frame/text/LocalizationHelper.h"
 #include "frame/ui/PDScene.h"
 #include "platform/host/DeviceProfile.h"
@@ -26,77 +19,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 
 using namespace playtest;
 using play::HUDLayer;
 
 namespace {
 
-constexpr const char* kProfiles[] = {"tablet", "tablet-retina", "phone", "phone-retina", "phone-568"};
-// The smallest readable text, in window points.
-constexpr float kPhoneMinimum = 9, kTabletMinimum = 12;
-// Half a point of slack for rounding.
-constexpr float kSlack = 0.5f;
 // Where the completion popup rests once shown (tablet / phone).
 constexpr float kPopupRestTablet = 650, kPopupRestPhone = 275;
 
-engine::Rect windowBox(const engine::Node& node, engine::Rect local)
-{
-    const engine::Vec2 a = node.convertToWorldSpace(local.origin);
-    const engine::Vec2 b = node.convertToWorldSpace({local.maxX(), local.maxY()});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-engine::Rect windowBox(const engine::Node& node)
-{
-    const engine::Size s = node.getContentSize();
-    return windowBox(node, engine::Rect{0, 0, s.width, s.height});
-}
-// The glyphs a label draws, in window points.
-engine::Rect letters(const engine::LabelBMFont& label) { return windowBox(label, BitmapLabelHelper::lettersBox(label)); }
-
-bool inside(const engine::Rect& inner, const engine::Rect& outer)
-{
-    return inner.minX() >= outer.minX() - kSlack && inner.maxX() <= outer.maxX() + kSlack &&
-           inner.minY() >= outer.minY() - kSlack && inner.maxY() <= outer.maxY() + kSlack;
-}
-std::string describe(const engine::Rect& r)
-{
-    std::ostringstream s;
-    s << "[" << r.minX() << ", " << r.minY() << " - " << r.maxX() << ", " << r.maxY() << "]";
-    return s.str();
-}
-// The text's size in window points: the font's size at the label's scale.
-float points(const engine::LabelBMFont& label)
-{
-    const auto& font = label.font();
-    if (!font) return 0;
-    const float scale = windowBox(label).size.height / label.getContentSize().height;
-    return font->configuration().fontSize / font->contentScale() * scale;
-}
-
-class HUDTextFit : public ::testing::Test {
+class HUDTextFit : public TextFitTest {
 protected:
-    // A game world on the profile, reading the profile's own edition of the art.
-    void use(const char* profile, const char* language)
-    {
-        m_world.reset();
-        m_world = std::make_unique<GameWorld>(nullptr, profile);
-        ASSERT_TRUE(fakes::useDeviceProfile(profile));
-        const bool tablet = platform::DeviceProfile::current().isTablet();
-        engine::FileUtils::shared().setEditionFolders(tablet ? std::vector<std::string>{} : std::vector<std::string>{"phone"});
-        engine::TextureCache::shared().removeAllTextures();
-        engine::SpriteFrameCache::shared().removeSpriteFrames();
-        engine::BMFont::purgeCachedFonts();
-        LocalizationHelper::changeLanguageTo(language, false);
-        m_minimum = tablet ? kTabletMinimum : kPhoneMinimum;
-    }
-    void TearDown() override
-    {
-        m_world.reset();
-        engine::FileUtils::shared().setEditionFolders({});
-        engine::BMFont::purgeCachedFonts();
-    }
     play::HUDLayerRef hud()
     {
         auto sheets = std::make_shared<PDScene>();
@@ -107,14 +40,6 @@ protected:
         m_world->frames(1);
         return h;
     }
-    engine::Rect window() const
-    {
-        const engine::Size s = engine::Director::shared().getWinSize();
-        return {0, 0, s.width, s.height};
-    }
-
-    std::unique_ptr<GameWorld> m_world;
-    float m_minimum = 0;
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 // reports, the tap that ends one and tapping switched off and on.
 #include "GameWorld.h"
 
+#include "engine/nodes/SceneDump.h"
+
 #include "play/tutorial/TutorialHighlightGameModes.h"
 #include "play/tutorial/TutorialHighlightHint.h"
 #include "play/tutorial/TutorialHighlightPro.h"
@@ -143,4 +145,26 @@ TEST(TutorialHighlight, WithoutADelegateItsEndReachesNobody)
     w.seconds(5);
     EXPECT_FALSE(h->isVisible());
     EXPECT_EQ(h->getParent(), &w.stage().scene()) << "kept, hidden";
+}
+
+TEST(TutorialHighlight, ItsDarkRectanglesAloneReadAsAModalDimInTheSceneDump)
+{
+    // The tap area takes every touch, so what the dark part covers is inactive;
+    // the spot, the arrow and the texts are what the player is shown.
+    for (const auto& m : kMembers) {
+        SCOPED_TRACE(m.name);
+        GameWorld w;
+        auto h = m.make();
+        w.stage().scene().addChild(h);
+        const nlohmann::json dump = engine::SceneDump::node(*h);
+        int modal = 0;
+        for (const auto& child : dump["children"]) {
+            const int tag = child.value("tag", -1);
+            const bool dark = tag >= TutorialHighlight::kFirstDarkTag && tag < h->firstTextTag();
+            const bool marked = child.contains("state") && child["state"].value("modal", false);
+            EXPECT_EQ(marked, dark) << "child " << tag;
+            modal += marked;
+        }
+        EXPECT_EQ(modal, m.darkRects);
+    }
 }
