@@ -17,7 +17,7 @@ from _artplates import (  # noqa: F401 (painters the table below names)
     _desk_card, _espresso_button, _eyes, _fill, _fingertip, _gk_banner, _hint_button, _icon, _icon_button,
     _info_panel, _info_panel_icon, _level_card, _pack_unlocked_icon, _panel, _play_pill, _rotationspeed, _slider_knob,
     _slider_panel, _tag_plate, _thumb_noimage, _track, _tutorial_line, _undo_button, _usepicture,
-    _walnut_plate,
+    _walnut_plate, WALNUT_DEEP,
 )
 
 # ------------------------------------------------------------ dispatcher
@@ -204,7 +204,7 @@ PAINTERS = {
     "halloween_eyes": _eyes,
     "hud_button_arrow_left": _arrow_white("left"),
     "hud_button_arrow_right": _arrow_white("right"),
-    "hud_button_body": lambda c, w, h: _walnut_plate(c, w, h),
+    "hud_button_body": lambda c, w, h: _walnut_plate(c, w, h, tones=WALNUT_DEEP),
     "hud_button_back": _back_button,
     "hud_button_hint": _hint_button,
     "hud_button_restart": lambda c, w, h: _icon_button(c, w, h, "restart"),
@@ -222,7 +222,7 @@ PAINTERS = {
     "icloud_menu_button_icon-on": lambda c, w, h: _icon(c, w, h, "cloud", WHITE),
     # Stretched over twice the window: a plain dim, not a panel.
     "ingame_menu_background": _fill((0.06, 0.04, 0.03), 0.72),
-    "ingame_menu_button": lambda c, w, h: button(c, w, h, col=KRAFT),
+    "ingame_menu_button": lambda c, w, h: _walnut_plate(c, w, h),
     # The pause menu's toggles show "_on" while sound plays (state 0) and
     # "_off" once it is muted (state 1).
     "ingame_menu_button_musicmute_on": lambda c, w, h: _icon_button(c, w, h, "note"),

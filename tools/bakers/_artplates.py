@@ -37,14 +37,16 @@ def _label_plate(c, w, h, col=KRAFT):
 # gold rim, dark enough that white lettering stands at better than 7 : 1.
 WALNUT = (0.21, 0.13, 0.07)
 WALNUT_DARK = (0.12, 0.075, 0.04)
+# Under small white text that turns with its button (the strokes blur a little).
+WALNUT_DEEP = (WALNUT_DARK, (0.06, 0.035, 0.02))
 
 
-def _walnut_plate(c, w, h, r=None, ruled=False, ground=(WALNUT, WALNUT_DARK)):
+def _walnut_plate(c, w, h, r=None, ruled=False, tones=None):
     r = r if r is not None else min(w, h) * 0.3
     lw = max(1.5, min(w, h) * 0.035)
     drop_shadow(c, lambda: rrect(c, 1, 2, w - 2, h - 3, r), 0, max(1, h * 0.02))
     rrect(c, lw, lw, w - 2 * lw - 1, h - 2 * lw - 2, r)
-    c.set_source(vgrad(0, h, *ground))
+    c.set_source(vgrad(0, h, *(tones or (WALNUT, WALNUT_DARK))))
     c.fill_preserve()
     c.set_source_rgb(*GOLD_DARK)
     c.set_line_width(lw)
@@ -75,7 +77,7 @@ def _walnut_plate(c, w, h, r=None, ruled=False, ground=(WALNUT, WALNUT_DARK)):
 # Buttons whose regular white label is only 12 points on a phone: darker
 # still, so its thin strokes keep 4.5 : 1 at one pixel a point.
 def _espresso_button(c, w, h):
-    _walnut_plate(c, w, h, ground=(ESPRESSO, shade(ESPRESSO, 0.6)))
+    _walnut_plate(c, w, h, tones=WALNUT_DEEP)
 
 
 def _walnut_pill_with_icon(c, w, h, kind, size, inset):

@@ -52,6 +52,8 @@ public:
     void authenticate(Completion done) override;
     void loadAchievements(AchievementsAnswer answer) override;
     void loadAchievementDescriptions(DescriptionsAnswer answer) override;
+    // The descriptions offered from now on (their texts in another language).
+    void setCatalogue(std::vector<GameServiceAchievementDescription> catalogue) { m_catalogue = std::move(catalogue); }
     void loadImage(const GameServiceAchievementDescription& description, ImageAnswer answer) override;
     void reportAchievement(const GameServiceAchievement& achievement, Completion done) override;
     void resetAchievements(Completion done) override;

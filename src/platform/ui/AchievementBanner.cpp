@@ -3,11 +3,13 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
+#include "engine/nodes/BMFont.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
 #include "platform/host/DeviceProfile.h"
 #include "platform/data/Files.h"
+#include "platform/ui/ModalLayer.h"
 
 #include <algorithm>
 
@@ -17,7 +19,21 @@ namespace {
 constexpr engine::Color4B kPanelColor{40, 40, 40, 220};
 constexpr float kTitleBaseline = 0.68f;   // of the banner's height
 constexpr float kMessageBaseline = 0.3f;
+
+// The points of a label's font at scale 1.
+float fontPoints(const engine::LabelBMFont& label)
+{
+    const auto& font = label.font();
+    return font && font->contentScale() > 0 ? font->configuration().fontSize / font->contentScale() : 0;
+}
+
 } // namespace
+
+float AchievementBanner::widthFor(float screenWidth, bool tablet)
+{
+    if (tablet) return screenWidth * kTabletWidthFactor;
+    return std::min(screenWidth * kPhoneWidthFactor, screenWidth - 2 * kPhoneCornerWidth);
+}
 
 AchievementBanner& AchievementBanner::shared()
 {
@@ -71,8 +87,7 @@ void AchievementBanner::showNext()
         director.setNotificationNode(holder);
     }
     const engine::Size screen = director.getWinSize();
-    const bool tablet = DeviceProfile::current().isTablet();
-    const float width = screen.width * (tablet ? kTabletWidthFactor : kPhoneWidthFactor);
+    const float width = widthFor(screen.width, DeviceProfile::current().isTablet());
 
     auto panel = engine::LayerColor::create(kPanelColor, width, kHeight);
     panel->setTag(kBannerTag);
@@ -84,19 +99,24 @@ void AchievementBanner::showNext()
             panel->addChild(background);
         }
     }
-    auto addLine = [&](const std::string& text, const char* font, float baseline, float scale, float minimumScale) {
+    const float readable = ModalLayer::smallestTextPoints();
+    const float room = width - 2 * kTextMargin;
+    // A line of `points`, shrunk to the banner down to `smallest` (never below readable text).
+    auto addLine = [&](const std::string& text, const char* font, float baseline, float points, float smallest) {
         if (!Files::resolveBundlePath(font)) return;
-        if (auto label = engine::LabelBMFont::create(text, font)) {
-            const float natural = label->getContentSize().width;
-            if (natural * scale > width && natural > 0) scale = std::max(minimumScale, width / natural);
-            label->setScale(scale);
-            label->setPosition(width / 2, kHeight * baseline);
-            panel->addChild(label);
-        }
+        auto label = engine::LabelBMFont::create(text, font);
+        const float own = label ? fontPoints(*label) : 0;
+        if (own <= 0) return;
+        points = std::max(points, readable);
+        const float natural = label->getContentSize().width / own;  // width of the text at one point
+        if (natural * points > room) points = std::max({room / natural, smallest, readable});
+        label->setScale(points / own);
+        label->setPosition(width / 2, kHeight * baseline);
+        panel->addChild(label);
     };
-    addLine(m_showing->title, kTitleFont, kTitleBaseline, kTitlePoints / kTitleFontPoints, kTitlePoints / kTitleFontPoints);
-    addLine(m_showing->message, kMessageFont, kMessageBaseline, kMessagePoints / kMessageFontPoints,
-            kMessageMinimumPoints / kMessageFontPoints);
+    // A long title shrinks as far as readable text.
+    addLine(m_showing->title, kTitleFont, kTitleBaseline, kTitlePoints, readable);
+    addLine(m_showing->message, kMessageFont, kMessageBaseline, kMessagePoints, kMessageMinimumPoints);
 
     const float x = (screen.width - width) / 2;
     panel->setPosition(x, screen.height);

@@ -18,16 +18,22 @@ public:
     static constexpr const char* kDefaultIcon = "gk-icon.png";
     static constexpr const char* kDefaultTitle = "Achievement Unlocked";
     // The banner's lines: bold 15 points, regular 11 shrinking to 10 to fit,
-    // drawn with bitmap fonts of the bundle at their own sizes scaled down.
+    // drawn with bitmap fonts of the bundle scaled from their own sizes. Both
+    // shrink to fit the banner and neither comes out smaller than readable
+    // text (ModalLayer::smallestTextPoints), which lifts the second line to
+    // 12 points on tablets.
     static constexpr const char* kTitleFont = "myriadpro_white_24_bold.fnt";
-    static constexpr float kTitleFontPoints = 24.0f;
     static constexpr float kTitlePoints = 15.0f;
     static constexpr const char* kMessageFont = "myriadpro_white_15pts.fnt";
-    static constexpr float kMessageFontPoints = 15.0f;
     static constexpr float kMessagePoints = 11.0f;
     static constexpr float kMessageMinimumPoints = 10.0f;
+    // Texts keep off the banner's rounded ends.
+    static constexpr float kTextMargin = 8.0f;
     static constexpr float kTabletWidthFactor = 0.6f;
     static constexpr float kPhoneWidthFactor = 0.88f;
+    // On phones the banner stops short of the top corners, where the screens
+    // keep their menu and restart buttons.
+    static constexpr float kPhoneCornerWidth = 100.0f;
     static constexpr float kHeight = 52.0f;
     static constexpr float kSlideSeconds = 0.5f;
     static constexpr float kShowSeconds = 2.0f;
@@ -64,6 +70,9 @@ public:
     };
     std::unique_ptr<Hold> hold();
     bool isHeld() const { return m_holds > 0; }
+
+    // The banner's width on a screen of this width.
+    static float widthFor(float screenWidth, bool tablet);
 
     bool isShowing() const { return m_showing.has_value(); }
     const std::optional<Entry>& showing() const { return m_showing; }

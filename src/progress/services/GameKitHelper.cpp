@@ -1,5 +1,6 @@
 #include "progress/services/GameKitHelper.h"
 
+#include "frame/text/LocalizationHelper.h"
 #include "platform/ui/AchievementBanner.h"
 #include "platform/host/DeviceProfile.h"
 #include "platform/data/Files.h"
@@ -33,7 +34,10 @@ GameKitHelper& GameKitHelper::sharedGameKitHelper()
         slot = std::make_unique<GameKitHelper>(
             platform::GameService::shared(), platform::Files::documentsPath(kCachedAchievementsFileName),
             [](const std::string& title, const std::string& message, const std::string& image) {
-                platform::AchievementBanner::shared().notify(title, message, image);
+                // The banner's own heading for a description without a title, in the player's language.
+                platform::AchievementBanner::shared().notify(
+                    title.empty() ? LocalizationHelper::localizeString(platform::AchievementBanner::kDefaultTitle) : title,
+                    message, image);
             },
             platform::AlertPresenter::shared());
     }
@@ -155,6 +159,16 @@ void GameKitHelper::loadAchievements()
             m_achievements = std::move(loaded);
             if (auto d = delegate()) d->onAchievementsLoaded(*m_achievements);
         }));
+    loadAchievementDescriptions();
+}
+
+void GameKitHelper::reloadAchievementDescriptions()
+{
+    if (m_isGameCenterAvailable && m_achievementsDescription) loadAchievementDescriptions();
+}
+
+void GameKitHelper::loadAchievementDescriptions()
+{
     m_service->loadAchievementDescriptions(guarded(
         [this](std::vector<platform::GameServiceAchievementDescription> list, std::optional<GameServiceError> error) {
             setLastError(error);

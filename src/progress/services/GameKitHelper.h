@@ -58,6 +58,9 @@ public:
     void reportAchievementWithID(const std::string& identifier, float percentComplete);
     std::optional<platform::GameServiceAchievementDescription> getAchievementDescriptionByID(const std::string& identifier) const;
     void loadAchievements();
+    // When the descriptions were loaded, asks the service for them again
+    // (their texts follow the language).
+    void reloadAchievementDescriptions();
     // Whether the player's achievements were loaded after a sign-in.
     bool achievementsLoaded() const { return m_achievements.has_value(); }
     void reportCachedAchievements();
@@ -77,6 +80,7 @@ public:
 
 private:
     void onAuthenticationChanged();
+    void loadAchievementDescriptions();
     void showBanner(const std::string& identifier);
     std::shared_ptr<GameKitHelperProtocol> delegate() const { return m_delegate.lock(); }
     // Answers arriving after the helper is gone are dropped.

@@ -28,44 +28,48 @@ std::shared_ptr<platform::StoreService> g_storeService;
 std::shared_ptr<platform::StoreService> s_lastStoreService;
 std::unique_ptr<Store> g_store;
 
-constexpr const char* kAchievedText = "Achievement unlocked";
+// Every achievement's banner says this under its title.
+constexpr const char* kAchievedTextKey = "Achievement Unlocked";
+constexpr const char* kTitleKeyPrefix = "achievement_title_";
 
-// "MasterOfLayers" -> "Master Of Layers", "Im_A_Pro_Baby" -> "Im A Pro Baby".
-std::string titleFromName(std::string_view name)
-{
-    std::string title;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        if (c == '_') {
-            title += ' ';
-            continue;
-        }
-        if (i > 0 && std::isupper(static_cast<unsigned char>(c)) && name[i - 1] != '_' &&
-            !std::isupper(static_cast<unsigned char>(name[i - 1])))
-            title += ' ';
-        title += c;
-    }
-    return title;
-}
+std::shared_ptr<platform::LocalGameService> g_gameService;
 
 } // namespace
+
+std::string ServicesStartup::achievementTitleKey(std::string_view name)
+{
+    std::string key = kTitleKeyPrefix;
+    for (char c : name) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
 
 std::vector<platform::GameServiceAchievementDescription> ServicesStartup::achievementCatalogue(bool tablet)
 {
     std::vector<platform::GameServiceAchievementDescription> out;
+    const std::string achieved = LocalizationHelper::localizeString(kAchievedTextKey);
     for (auto name : kAchievementNames) {
         std::string id = std::string("Plandrel3D") + (tablet ? "HD" : "") + "_" + std::string(name);
-        out.push_back({id, titleFromName(name), kAchievedText, "", ""});
+        out.push_back({id, LocalizationHelper::localizeString(achievementTitleKey(name)), achieved, "", ""});
     }
     return out;
 }
 
 void ServicesStartup::installGameService()
 {
-    platform::GameService::setShared(
-        platform::LocalGameService::openDefault(achievementCatalogue(platform::DeviceProfile::current().isTablet())));
+    const bool tablet = platform::DeviceProfile::current().isTablet();
+    g_gameService = platform::LocalGameService::openDefault(achievementCatalogue(tablet));
+    platform::GameService::setShared(g_gameService);
     GameKitHelper::installShared(nullptr);  // the next use makes it over the new service
     connectGameState(GameKitHelper::sharedGameKitHelper());
+    // The service is made before start-up chooses the language: its titles
+    // follow that choice and every later one, also once they were loaded.
+    static int listener = 0;
+    if (listener) LocalizationHelper::removeLanguageListener(listener);
+    listener = LocalizationHelper::addLanguageListener(LocalizationHelper::ListenerStage::Texts, [tablet](const std::string&) {
+        if (!g_gameService) return;
+        g_gameService->setCatalogue(achievementCatalogue(tablet));
+        GameKitHelper::sharedGameKitHelper().reloadAchievementDescriptions();
+    });
 }
 
 void ServicesStartup::connectGameState(GameKitHelper& helper)

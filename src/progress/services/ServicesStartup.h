@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace progress {
@@ -22,8 +23,11 @@ public:
     // The desktop's game service (offering the edition's achievements), the
     // helper made, and the game state's achievements and scores sent through it.
     static void installGameService();
-    // "Plandrel3DHD_FirstSteps" and its title "First Steps", for every achievement of the edition.
+    // "Plandrel3DHD_FirstSteps" and its title "First Steps" in the current
+    // language, for every achievement of the edition.
     static std::vector<platform::GameServiceAchievementDescription> achievementCatalogue(bool tablet);
+    // The string key of an achievement's title: "achievement_title_firststeps".
+    static std::string achievementTitleKey(std::string_view name);
     static void connectGameState(GameKitHelper& helper);
 
     // The desktop's store and the hint store over it; bought hints go to the

@@ -4,6 +4,7 @@
 #include "fakes/RecordingAnalyticsClient.h"
 #include "frame/startup/AppDelegateHooks.h"
 #include "frame/text/LocalizationHelper.h"
+#include "platform/host/DeviceProfile.h"
 #include "platform/services/LocalGameService.h"
 #include "platform/services/LocalStore.h"
 #include "platform/data/PlistWriter.h"
@@ -20,19 +21,66 @@ namespace {
 class ServicesWiring : public progresstest::ProgressTest {};
 } // namespace
 
-TEST_F(ServicesWiring, TheLocalServiceOffersTheEditionsAchievementsWithReadableTitles)
+TEST_F(ServicesWiring, TheLocalServiceOffersTheEditionsAchievementsWithTitlesInTheCurrentLanguage)
 {
-    auto tablet = ServicesStartup::achievementCatalogue(true);
+    LocalizationHelper::reset();
+    LocalizationHelper::setBundlePath(PLANDREL_BUNDLE_DIR);
     auto phone = ServicesStartup::achievementCatalogue(false);
-    ASSERT_EQ(tablet.size(), 52u);
     ASSERT_EQ(phone.size(), 52u);
-    std::map<std::string, std::string> titles;
-    for (const auto& d : tablet) titles[d.identifier] = d.title;
-    EXPECT_EQ(titles["Plandrel3DHD_MasterOfLayers"], "Master Of Layers");
-    EXPECT_EQ(titles["Plandrel3DHD_Im_A_Pro_Baby"], "Im A Pro Baby");
-    EXPECT_EQ(titles["Plandrel3DHD_Plandrels101"], "Plandrels101");
     EXPECT_EQ(phone.front().identifier, "Plandrel3D_ResultImproved");
     EXPECT_EQ(phone.back().identifier, "Plandrel3D_Forachange");
+    // The shipped tables name every achievement in every language.
+    const struct {
+        const char* language;
+        const char* firstSteps;
+        const char* achieved;
+    } cases[] = {{"en", "First Steps", "Achievement unlocked"}, {"de", "Erste Schritte", "Erfolg freigeschaltet"},
+                 {"fr", "Premiers pas", "Succès débloqué"},      {"es", "Primeros pasos", "Logro desbloqueado"},
+                 {"it", "Primi passi", "Obiettivo sbloccato"},    {"pt", "Primeiros passos", "Conquista desbloqueada"},
+                 {"ru", "Первые шаги", "Достижение получено"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LocalizationHelper::changeLanguageTo(c.language);
+        auto tablet = ServicesStartup::achievementCatalogue(true);
+        ASSERT_EQ(tablet.size(), 52u);
+        std::map<std::string, std::string> titles;
+        for (const auto& d : tablet) {
+            const std::string name = d.identifier.substr(std::string("Plandrel3DHD_").size());
+            EXPECT_EQ(d.identifier, "Plandrel3DHD_" + name);
+            EXPECT_FALSE(d.title.empty());
+            EXPECT_NE(d.title, ServicesStartup::achievementTitleKey(name)) << name << " has no title in the table";
+            EXPECT_EQ(d.achievedDescription, c.achieved);
+            titles[name] = d.title;
+        }
+        EXPECT_EQ(titles["FirstSteps"], c.firstSteps);
+    }
+    EXPECT_EQ(ServicesStartup::achievementTitleKey("Im_A_Pro_Baby"), "achievement_title_im_a_pro_baby");
+    LocalizationHelper::reset();
+}
+
+TEST_F(ServicesWiring, LoadedAchievementTitlesFollowALanguageChange)
+{
+    LocalizationHelper::reset();
+    LocalizationHelper::setBundlePath(PLANDREL_BUNDLE_DIR);
+    ServicesStartup::installGameService();
+    auto& helper = progress::GameKitHelper::sharedGameKitHelper();
+    helper.authenticateLocalPlayerConsideringCancellation(true);
+    while (platform::MainQueue::shared().drain() > 0) {}
+    const std::string id = platform::DeviceProfile::current().isTablet() ? "Plandrel3DHD_Creator" : "Plandrel3D_Creator";
+    auto before = helper.getAchievementDescriptionByID(id);
+    ASSERT_TRUE(before.has_value()) << "descriptions load after the sign-in";
+    EXPECT_EQ(before->title, "Creator");
+
+    LocalizationHelper::changeLanguageTo("de");
+    while (platform::MainQueue::shared().drain() > 0) {}
+    auto after = helper.getAchievementDescriptionByID(id);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->title, "Schöpfer");
+    EXPECT_EQ(after->achievedDescription, "Erfolg freigeschaltet");
+
+    progress::GameKitHelper::installShared(nullptr);
+    platform::GameService::setShared(nullptr);
+    LocalizationHelper::reset();
 }
 
 TEST_F(ServicesWiring, TheGameStatesAchievementsGoThroughTheHelper)
