@@ -15,6 +15,8 @@
 #include "platform/host/Log.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace play {
 
@@ -26,6 +28,10 @@ constexpr const char* kTransparent = "transparent.png";
 constexpr float kSquareTablet = 16, kSquarePhone = 8;
 // Room kept between a text and the window's side.
 constexpr float kWindowMarginTablet = 8, kWindowMarginPhone = 4;
+// Halvings of the wrap width when evening out a text's lines: a point or two.
+constexpr int kBalanceSteps = 8;
+// Room between a text and the edge of its plate.
+constexpr float kPlateMarginTablet = 10, kPlateMarginPhone = 5;
 
 std::string atlasFile(const char* extension)
 {
@@ -42,6 +48,22 @@ float wrapInsideWindow(float wrapWidth, float x)
     return room > 0 ? std::min(wrapWidth, room) : wrapWidth;
 }
 
+// A wrapped text narrowed to the least width that keeps its number of lines,
+// so its lines come out of even length instead of a long line over one word.
+void balanceLines(engine::LabelBMFont& label)
+{
+    const float wrap = label.getWidth();
+    const float height = label.getContentSize().height;
+    if (wrap <= 0 || label.getContentSize().width <= 0) return;
+    float fits = wrap, tooNarrow = 0;
+    for (int i = 0; i < kBalanceSteps; ++i) {
+        const float tried = (fits + tooNarrow) / 2;
+        label.setWidth(tried);
+        (label.getContentSize().height > height ? tooNarrow : fits) = tried;
+    }
+    label.setWidth(fits);
+}
+
 engine::LabelBMFontRef textLabel(const std::string& key, float wrapWidth, engine::Vec2 position)
 {
     const std::string text = LocalizationHelper::localizeString(key);
@@ -49,10 +71,28 @@ engine::LabelBMFontRef textLabel(const std::string& key, float wrapWidth, engine
     auto label = BitmapLabelHelper::createMultilineLabelWithFont(HUDArt::kWhite24, engine::TextAlignment::Center,
                                                                  wrapWidth, text);
     if (!label) label = HUDArt::label(text, HUDArt::kWhite24);
+    else balanceLines(*label);
     label->setAnchorPoint({0.5f, 0.5f});
     label->setPosition(position);
     label->setOpacity(0);
     return label;
+}
+
+// A dark, hard-edged plate over a text's box with a margin around it.
+engine::SpriteRef textPlate(engine::Rect textBox)
+{
+    const float margin = HUDArt::dv(kPlateMarginTablet, kPlateMarginPhone);
+    auto plate = HUDArt::frame(kDarkFrame);
+    HUDArt::sharp(*plate);
+    plate->setAnchorPoint({0, 0});
+    plate->setPosition(textBox.origin.x - margin, textBox.origin.y - margin);
+    const engine::Size art = plate->getContentSize();
+    if (art.width > 0 && art.height > 0) {
+        plate->setScaleX((textBox.size.width + 2 * margin) / art.width);
+        plate->setScaleY((textBox.size.height + 2 * margin) / art.height);
+    }
+    plate->setOpacity(0);
+    return plate;
 }
 
 // The window-wide item that ends the highlight on any tap.
@@ -119,6 +159,14 @@ void TutorialHighlight::build(Layout layout)
     menu->setVisible(false);
     addChild(menu, 0, kTapAreaTag);
 
+    std::vector<std::pair<engine::LabelBMFontRef, int>> texts = {
+        {textLabel(m_layout.firstTextKey, m_layout.wrapWidth, m_layout.firstTextPosition), firstTextTag()}};
+    if (hasSecondText())
+        texts.emplace_back(textLabel(m_layout.secondTextKey, m_layout.wrapWidth, m_layout.secondTextPosition),
+                           secondTextTag());
+    // The plates go under the arrow and the texts.
+    for (const auto& [text, tag] : texts) addChild(textPlate(text->boundingBox()), 0, textPlateTag(tag));
+
     auto arrow = HUDArt::frame(m_layout.arrowFrame);
     arrow->setAnchorPoint({0.5f, 0.5f});
     arrow->setRotation(m_layout.arrowRotation);
@@ -126,10 +174,7 @@ void TutorialHighlight::build(Layout layout)
     arrow->setOpacity(0);
     addChild(arrow, 0, arrowTag());
 
-    addChild(textLabel(m_layout.firstTextKey, m_layout.wrapWidth, m_layout.firstTextPosition), 0, firstTextTag());
-    if (hasSecondText())
-        addChild(textLabel(m_layout.secondTextKey, m_layout.wrapWidth, m_layout.secondTextPosition), 0,
-                 secondTextTag());
+    for (const auto& [text, tag] : texts) addChild(text, 0, tag);
 
     setVisible(false);
     engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(atlasFile(".plist"));
@@ -176,7 +221,8 @@ std::vector<engine::NodeRef> TutorialHighlight::fadingNodes() const
     std::vector<engine::NodeRef> nodes;
     for (int tag = kSpotTag; tag < firstTextTag(); ++tag)
         if (auto n = getChildByTag(tag)) nodes.push_back(n);
-    for (int tag : {arrowTag(), firstTextTag(), secondTextTag()})
+    for (int tag : {arrowTag(), firstTextTag(), secondTextTag(), textPlateTag(firstTextTag()),
+                    textPlateTag(secondTextTag())})
         if (auto n = getChildByTag(tag)) nodes.push_back(n);
     return nodes;
 }
@@ -194,20 +240,29 @@ void TutorialHighlight::start()
 {
     for (int tag = kSpotTag; tag < firstTextTag(); ++tag)
         if (auto n = getChildByTag(tag)) n->runAction(engine::FadeTo::create(kFadeTime, kDarkOpacity));
-    for (int tag : {firstTextTag(), arrowTag()})
-        if (auto n = getChildByTag(tag)) n->runAction(engine::FadeTo::create(kFadeTime, 255));
+    if (auto arrow = getChildByTag(arrowTag())) arrow->runAction(engine::FadeTo::create(kFadeTime, 255));
+    fadeText(firstTextTag(), true);
     if (hasSecondText()) runLater(m_layout.secondTextAfter, &TutorialHighlight::showSecondHint);
     runLater(m_layout.hideAfter, &TutorialHighlight::hide);
     setVisible(true);
     showMenu();
 }
 
+void TutorialHighlight::fadeText(int textTag, bool in, float delay)
+{
+    for (auto [tag, shown] : {std::pair{textTag, uint8_t{255}}, {textPlateTag(textTag), kTextPlateOpacity}}) {
+        auto n = getChildByTag(tag);
+        if (!n) continue;
+        auto fade = engine::FadeTo::create(kFadeTime, in ? shown : 0);
+        if (delay > 0) n->runAction(engine::Sequence::create({engine::DelayTime::create(delay), fade}));
+        else n->runAction(fade);
+    }
+}
+
 void TutorialHighlight::showSecondHint()
 {
-    if (auto first = getChildByTag(firstTextTag())) first->runAction(engine::FadeTo::create(kFadeTime, 0));
-    if (auto second = getChildByTag(secondTextTag()))
-        second->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(kSecondTextDelay), engine::FadeTo::create(kFadeTime, 255)}));
+    fadeText(firstTextTag(), false);
+    fadeText(secondTextTag(), true, kSecondTextDelay);
 }
 
 void TutorialHighlight::hide()

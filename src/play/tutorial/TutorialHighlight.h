@@ -24,6 +24,10 @@ public:
     static constexpr uint8_t kDarkOpacity = 178;
     static constexpr float kFadeTime = 0.7f;
     static constexpr float kSecondTextDelay = 0.35f;
+    // The dark plate under each text: with the dim beneath it, what shows
+    // through is too faint to fight the white letters.
+    static constexpr uint8_t kTextPlateOpacity = 200;
+    static constexpr int kTextPlateTagOffset = 100;
 
     // What one member of the family shows, in points for the current window.
     struct Layout {
@@ -68,6 +72,7 @@ public:
     int firstTextTag() const { return kFirstDarkTag + static_cast<int>(m_layout.darkRects.size()); }
     int secondTextTag() const { return firstTextTag() + 1; }
     int arrowTag() const { return firstTextTag() + 2; }
+    static int textPlateTag(int textTag) { return textTag + kTextPlateTagOffset; }
     bool hasSecondText() const { return !m_layout.secondTextKey.empty(); }
     engine::NodeRef tapArea() const { return getChildByTag(kTapAreaTag); }
     std::string className() const override { return "TutorialHighlight"; }
@@ -80,6 +85,8 @@ protected:
 
 private:
     std::vector<engine::NodeRef> fadingNodes() const;
+    // A text and its plate, faded together after `delay`.
+    void fadeText(int textTag, bool in, float delay = 0);
     void runLater(float seconds, void (TutorialHighlight::*op)());
 
     Layout m_layout;

@@ -45,6 +45,13 @@ const Member kMembers[] = {
     {"game modes", [] { return play::TutorialHighlightGameModes::highlight(); }, 1, 8.7f, 4.0f, 3, false},
 };
 
+// The opacity of the dark plate under a text; -1 when it has none.
+int plate(const TutorialHighlight& h, int textTag)
+{
+    auto p = h.getChildByTag(TutorialHighlight::textPlateTag(textTag));
+    return p ? p->getOpacity() : -1;
+}
+
 } // namespace
 
 TEST(TutorialHighlight, EachMemberFadesInChangesItsTextAndEndsOnTimeReportingOnce)
@@ -68,11 +75,15 @@ TEST(TutorialHighlight, EachMemberFadesInChangesItsTextAndEndsOnTimeReportingOnc
         w.seconds(1);
         EXPECT_EQ(h->getChildByTag(TutorialHighlight::kSpotTag)->getOpacity(), TutorialHighlight::kDarkOpacity);
         EXPECT_EQ(h->getChildByTag(h->firstTextTag())->getOpacity(), 255);
+        EXPECT_EQ(plate(*h, h->firstTextTag()), TutorialHighlight::kTextPlateOpacity) << "the plate comes with its text";
         EXPECT_EQ(h->getChildByTag(h->arrowTag())->getOpacity(), 255);
         if (m.secondText) {
+            EXPECT_EQ(plate(*h, h->secondTextTag()), 0);
             w.seconds(4.2f);
             EXPECT_EQ(h->getChildByTag(h->firstTextTag())->getOpacity(), 0);
+            EXPECT_EQ(plate(*h, h->firstTextTag()), 0);
             EXPECT_EQ(h->getChildByTag(h->secondTextTag())->getOpacity(), 255);
+            EXPECT_EQ(plate(*h, h->secondTextTag()), TutorialHighlight::kTextPlateOpacity);
         }
         // Ends by itself after its time, fading for 0.7 s.
         const float shown = m.secondText ? 5.2f : 1.0f;
@@ -85,6 +96,7 @@ TEST(TutorialHighlight, EachMemberFadesInChangesItsTextAndEndsOnTimeReportingOnc
         EXPECT_FALSE(h->isVisible());
         EXPECT_FALSE(h->tapArea()->isVisible());
         EXPECT_EQ(h->getChildByTag(TutorialHighlight::kSpotTag)->getOpacity(), 0);
+        EXPECT_EQ(plate(*h, h->firstTextTag()), 0);
         EXPECT_EQ(ends->reported.size(), 1u);
     }
 }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -59,6 +60,13 @@ bool overlap(const engine::Rect& a, const engine::Rect& b)
            std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY()) > kSlack;
 }
 
+std::ptrdiff_t childIndex(const engine::Node& parent, const engine::Node& child)
+{
+    const auto& children = parent.getChildren();
+    return std::find_if(children.begin(), children.end(), [&](const auto& c) { return c.get() == &child; }) -
+           children.begin();
+}
+
 } // namespace
 
 TEST_F(TutorialTextFit, SpotlightTextsStayAtTheirPlacesInsideTheWindowClearOfTheirArrows)
@@ -89,6 +97,11 @@ TEST_F(TutorialTextFit, SpotlightTextsStayAtTheirPlacesInsideTheWindowClearOfThe
                     EXPECT_FALSE(overlap(box, arrow))
                         << "\"" << text->getString() << "\" " << describe(box) << " on its arrow " << describe(arrow);
                     EXPECT_GE(points(*text), m_minimum - 0.01f) << text->getString();
+                    // Its plate lies under the whole of it, drawn before it and before the arrow.
+                    auto plate = h->getChildByTag(play::TutorialHighlight::textPlateTag(tag));
+                    ASSERT_TRUE(plate);
+                    EXPECT_TRUE(inside(box, windowBox(*plate))) << describe(box) << " off " << describe(windowBox(*plate));
+                    EXPECT_LT(childIndex(*h, *plate), childIndex(*h, *h->getChildByTag(h->arrowTag())));
                 }
                 h->removeFromParent();
             }
