@@ -15,8 +15,9 @@ from _artpieces import *  # noqa: F401,F403
 from _artplates import (  # noqa: F401 (painters the table below names)
     _arrow_white, _back_button, _bar, _brush, _cancel_button, _card, _copyright, _curved_arrow, _dark_panel,
     _desk_card, _espresso_button, _eyes, _fill, _fingertip, _gk_banner, _hint_button, _icon, _icon_button,
-    _info_panel, _info_panel_icon, _level_card, _pack_unlocked_icon, _panel, _play_pill, _rotationspeed, _slider_knob,
-    _slider_panel, _tag_plate, _thumb_noimage, _track, _tutorial_line, _undo_button, _usepicture,
+    _info_panel, _info_panel_icon, _label_plate, _level_card, _pack_unlocked_icon, _panel, _play_pill,
+    _rotationspeed, _slider_knob, _slider_panel, _tag_plate, _thumb_noimage, _track, _tutorial_line,
+    _undo_button, _usepicture,
     _walnut_plate, WALNUT_DEEP,
 )
 
@@ -221,7 +222,8 @@ PAINTERS = {
     "icloud_menu_button": lambda c, w, h: button(c, w, h, col=BLUE, r=h * 0.3),
     "icloud_menu_button_icon-on": lambda c, w, h: _icon(c, w, h, "cloud", WHITE),
     # Stretched over twice the window: a plain dim, not a panel.
-    "ingame_menu_background": _fill((0.06, 0.04, 0.03), 0.72),
+    "ingame_menu_background": _fill((0.06, 0.04, 0.03), 0.9),
+    # Gold lettering (the pause menu's and the editor menu's) needs a dark ground.
     "ingame_menu_button": lambda c, w, h: _walnut_plate(c, w, h),
     # The pause menu's toggles show "_on" while sound plays (state 0) and
     # "_off" once it is muted (state 1).
@@ -293,7 +295,7 @@ PAINTERS = {
     "editor_step_navigation_button": _espresso_button,
     "editor_undo_button": _undo_button,
     "editor_cancel-button": _cancel_button,
-    # Its white line tilts in over the line art: a ground that lets none through.
+    # Opaque: its small white text must not depend on the picture behind it.
     "editor_processing_popup": lambda c, w, h: _dark_panel(c, w, h, alpha=1.0, col=ESPRESSO),
     "editor_processing_popup_done_icon": lambda c, w, h: _icon(c, w, h, "check", GREEN),
     "editor_processing_popup_icon": lambda c, w, h: _icon(c, w, h, "spinner"),
@@ -309,6 +311,10 @@ PAINTERS = {
     # for its grey title, near black for the white instruction and level names.
     "editor_load_level_title_plate": lambda c, w, h: paper(c, 0, 0, w, h, r=h * 0.3),
     "editor_load_level_text_plate": lambda c, w, h: _dark_panel(c, w, h, alpha=1.0, col=shade(ESPRESSO, 0.5)),
+    # Paper under the theme menu's grey title, which would sink into the dim;
+    # black under its theme names, whose thin white strokes need the darkest ground.
+    "editor_set_theme_title_plate": lambda c, w, h: _label_plate(c, w, h, col=PAPER),
+    "editor_theme_name_plate": _fill((0, 0, 0)),
     "editor_current_theme_icon": lambda c, w, h: _icon(c, w, h, "check", GREEN),
     "editor_menu_background": _panel,
     "editor_button_icon_edit": lambda c, w, h: _icon(c, w, h, "pencil"),
@@ -422,8 +428,9 @@ def _dot(c, w, h):
 
 
 def _plaque(c, w, h):
+    # Walnut, not light wood: the small cream description reads on it on the 480-point phone.
     rrect(c, 2, 2, w - 4, h - 4, h * 0.2)
-    c.set_source(vgrad(0, h, WOOD, WOOD_DARK))
+    c.set_source(vgrad(0, h, *WALNUT_DEEP))
     c.fill_preserve()
     c.set_source(vgrad(0, h, shade(GOLD, 1.1), GOLD_DARK))
     c.set_line_width(max(2, h * 0.06))

@@ -209,13 +209,14 @@ def _back_button(c, w, h):
 
 
 def _cancel_button(c, w, h):
-    # the label sits left of the middle (0.4 of the width), the cross on the right end
-    _label_plate(c, w, h)
+    # the label sits left of the middle (0.4 of the width), the cross on the right end;
+    # walnut, as the back button, so its white label stands out
+    _walnut_plate(c, w, h)
     s = h * 0.55
     c.save()
     c.translate(w - s - h * 0.2, (h - s) / 2)
     c.scale(s, s)
-    icon(c, "cross", RED)
+    icon(c, "cross", shade(RED, 1.35))
     c.restore()
 
 

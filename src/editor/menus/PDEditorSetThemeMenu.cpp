@@ -1,5 +1,6 @@
 #include "editor/menus/PDEditorSetThemeMenu.h"
 
+#include "editor/menus/PDEditorLabelPlate.h"
 #include "editor/menus/PDEditorThemeThumbnail.h"
 #include "editor/steps/PDEditorStepNavigationButton.h"
 #include "editor/widgets/PDEditorCancelCornerButton.h"
@@ -28,7 +29,6 @@ constexpr engine::Vec2 kTabletPrevious{80, 370}, kTabletNext{940, 370};
 constexpr float kPhonePreviousX = 27, kPhoneNextX = 454, kPhoneArrowsY = 155;
 constexpr float kTabletDotsY = 110, kPhoneDotsY = 42;
 constexpr float kDoneX = 0.9f, kDoneY = 0.05f;
-
 engine::MenuItem::Callback fire(PDEditorMenu::Action a)
 {
     return [a = std::move(a)](engine::MenuItem*) {
@@ -98,6 +98,9 @@ void PDEditorSetThemeMenu::initWithTarget(Action cancelSelector)
     items->setTransitionAreaWitdth(kTransitionShare * win.width);
     items->setVisible(false);
     items->setOpacity(0);
+    // On a phone the title reaches under the corner cancel button: its plate
+    // goes under the item menu, so the button stays whole over it.
+    if (auto plate = PDEditorLabelPlate::standUnder(*title, kTitlePlate)) addChild(plate, 0, kTitlePlateTag);
     addChild(items, 0, kMenuTag);
     title->setOpacity(0);
     addChild(title, 0, kTitleTag);
@@ -119,7 +122,7 @@ void PDEditorSetThemeMenu::createCards()
         if (pack && !pack->thumbnail().empty())
             icon = PDHelper::convertImageFilenameForCurrentDevice(pack->thumbnail(), true);
         auto card = PDEditorThemeThumbnail::levelpackThumbnailWithID(static_cast<std::uint32_t>(i), icon);
-        if (pack) card->changeLevelpackNameTo(LocalizationHelper::localizeString(pack->title()));
+        if (pack) card->setThemeName(LocalizationHelper::localizeString(pack->title()));
         card->displayCollectedStarsNumber(0, 0);
         card->setDelegate(me);
         card->hideInstantly();

@@ -34,11 +34,14 @@ public:
     static constexpr int kTitleTag = 303;
     static constexpr int kCancelTag = 304;
     static constexpr int kDoneTag = 305;
+    static constexpr int kTitlePlateTag = 306;
     static constexpr const char* kTitleFont = "myriadpro_bold_greygb_60.fnt";
     static constexpr const char* kSwooshSound = "swoosh_short_high.mp3";
     static constexpr float kSlowPageSeconds = 0.75f;
     static constexpr float kTransitionShare = 0.2f;
     static constexpr unsigned kCardVerticalSpace = 190;
+    // The grey title is made for paper, not for the dim around it.
+    static constexpr const char* kTitlePlate = "editor_set_theme_title_plate.png";
 
     static PDEditorSetThemeMenuRef menuTarget(Action cancelSelector);
     void initWithTarget(Action cancelSelector);

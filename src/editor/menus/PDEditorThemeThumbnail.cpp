@@ -1,14 +1,20 @@
 #include "editor/menus/PDEditorThemeThumbnail.h"
 
+#include "editor/menus/PDEditorLabelPlate.h"
 #include "engine/actions/ActionInterval.h"
+#include "frame/text/BitmapLabelHelper.h"
 #include "frame/ui/PDHelper.h"
 #include "play/hud/HUDArt.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace {
 // Pictures over the icon: doubled on a retina tablet, halved on an old phone.
 constexpr float kRetinaTabletPictureScale = 2, kPhonePictureScale = 0.5f;
+// A short theme name grows up to a little past the font's own size.
+constexpr float kLargestNameScale = 1.2f;
 } // namespace
 
 PDEditorThemeThumbnailRef PDEditorThemeThumbnail::levelpackThumbnailWithID(std::uint32_t id,
@@ -29,6 +35,20 @@ void PDEditorThemeThumbnail::initWithID(std::uint32_t id, const std::optional<st
     marker->setVisible(false);
     addChild(marker, 0, kCurrentMarkerTag);
     m_current = false;
+}
+
+void PDEditorThemeThumbnail::setThemeName(const std::string& text)
+{
+    changeLevelpackNameTo(text);
+    auto name = getChildByTag<engine::LabelBMFont>(kNameLabelTag);
+    if (!name) return;
+    // A pack card's scale leaves a phone's names at the smallest size: there
+    // they grow as far as the icon's width allows.
+    const float width = BitmapLabelHelper::lettersBox(*name).size.width;
+    const float room = getIcon() ? getIcon()->getContentSize().width : 0;
+    if (!PDHelper::currentDeviceIsiPad() && width > 0 && room > 0)
+        name->setScale(std::clamp(room / width, name->getScale(), kLargestNameScale));
+    PDEditorLabelPlate::layUnder(*name, kNamePlate);
 }
 
 void PDEditorThemeThumbnail::markAsCurrent()

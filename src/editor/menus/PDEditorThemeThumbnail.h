@@ -15,10 +15,16 @@ public:
     static constexpr int kPictureTag = 202;
     static constexpr float kNameDropPixels = 18;
     static constexpr float kMarkerShare = 0.4f;
+    // In the theme menu the white name stands over the dimmed editor, not on
+    // an info panel: a black tag of its own keeps its thin strokes clear.
+    static constexpr const char* kNamePlate = "editor_theme_name_plate.png";
 
     static PDEditorThemeThumbnailRef levelpackThumbnailWithID(std::uint32_t id, const std::optional<std::string>& icon);
     void initWithID(std::uint32_t id, const std::optional<std::string>& andIconFilename) override;
 
+    // The theme menu's name on its plate; on a phone as large as the icon's
+    // width allows, never smaller than a pack card's.
+    void setThemeName(const std::string& text);
     void markAsCurrent();
     void unmarkAsCurrent();
     bool isCurrent() const { return m_current; }

@@ -4,6 +4,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "frame/text/BitmapLabelHelper.h"
+#include "platform/ui/ModalLayer.h"
 #include "play/hud/HUDArt.h"
 
 namespace {
@@ -19,6 +20,9 @@ PDEditorCancelCornerButtonRef PDEditorCancelCornerButton::buttonWithLabel(const 
     bool tablet = play::HUDArt::tablet();
     auto label = play::HUDArt::label(text, tablet ? play::HUDArt::kWhite24 : play::HUDArt::font30(), {0.5f, 0.5f});
     BitmapLabelHelper::resizeLabel(*label, tablet ? kTabletLabelWidth : kPhoneLabelWidth);
+    // A long word may not shrink below what stays readable; the plate left of
+    // the cross has room for it.
+    label->setScale(platform::ModalLayer::readableScale(label->getScale(), label->fntFile()));
     engine::Size size = button->getContentSize();
     engine::Vec2 at = tablet ? kTabletLabelAt : kPhoneLabelAt;
     label->setPosition(at.x * size.width, at.y * size.height);

@@ -18,12 +18,13 @@ using engine::Color4B;
 using engine::Rect;
 using engine::Vec2;
 
-// The alerts' desk colours, so the platform's panels look like one family.
+// The alerts' desk colours, so the platform's panels look like one family;
+// an opaque panel, so nothing of the scene shows through the browser.
 constexpr Color4B kDim{0, 0, 0, 160};
-constexpr Color4B kPanel{58, 42, 30, 245};
+constexpr Color4B kPanel{58, 42, 30, 255};
 constexpr Color4B kTile{86, 64, 46, 255};
 constexpr Color4B kTileChosen{170, 128, 80, 255};
-constexpr Color4B kButton{122, 88, 54, 255};
+constexpr Color4B kButton{100, 66, 36, 255};
 constexpr Color4B kButtonPressed{170, 128, 80, 255};
 constexpr Color4B kNotPicture{40, 30, 22, 255};
 

@@ -27,7 +27,8 @@ public:
     static constexpr int kPhoneColumns = 4;
     static constexpr int kPhoneRows = 2;
     static constexpr float kThumbnailPixels = 256;  // longest side of a thumbnail
-    static constexpr const char* kFont = "myriadpro_white_24.fnt";
+    // Bold: a file name at the smallest size stays whole on a small screen.
+    static constexpr const char* kFont = "myriadpro_white_24_bold.fnt";
 
     static std::shared_ptr<PickerBrowser> create(ImagePicker& picker, std::vector<std::filesystem::path> files,
                                                  PickSource source, bool popover, const ImagePicker::Texts& texts);

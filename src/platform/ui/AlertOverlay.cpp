@@ -15,17 +15,20 @@ using engine::Color4B;
 using engine::Rect;
 using engine::Vec2;
 
-// A warm, dark card on a dimmed scene, in the game's desk colours.
+// A warm, dark card on a dimmed scene, in the game's desk colours. The panel
+// is opaque and the buttons dark enough that white text on them stays clear
+// even in the thin strokes of a small screen; the placeholders and captions
+// are lighter than typed text but still dark on the cream fields.
 constexpr Color4B kDim{0, 0, 0, 140};
 constexpr Color4B kBorder{214, 180, 120, 255};
-constexpr Color4B kPanel{58, 42, 30, 240};
-constexpr Color4B kButton{122, 88, 54, 255};
+constexpr Color4B kPanel{58, 42, 30, 255};
+constexpr Color4B kButton{100, 66, 36, 255};
 constexpr Color4B kButtonPressed{170, 128, 80, 255};
-constexpr Color4B kButtonDisabled{80, 64, 50, 255};
+constexpr Color4B kButtonDisabled{74, 60, 50, 255};
 constexpr Color4B kField{245, 238, 222, 255};
 constexpr Color4B kFieldFocused{255, 250, 235, 255};
 constexpr engine::Color3B kFieldText{50, 36, 24};
-constexpr engine::Color3B kPlaceholderText{150, 140, 128};
+constexpr engine::Color3B kPlaceholderText{92, 80, 68};
 constexpr float kCaptionScale = 0.7f;
 
 // Layout in points of a 768-point-high screen; smaller screens scale down.
@@ -88,7 +91,7 @@ void AlertOverlay::addButtons(const std::vector<std::string>& titles, float bott
         }
         Button button{r, box(kButton, r), true};
         addChild(button.face, 3);
-        addLabel(titles[i], kTextFont, s, r.size.width - 8 * s, {r.midX(), r.maxY() - (h - 24 * s) / 2});
+        addLabel(titles[i], kBoldFont, s, r.size.width - 8 * s, {r.midX(), r.maxY() - (h - 24 * s) / 2});
         m_buttons.push_back(button);
     }
 }
@@ -167,9 +170,11 @@ void AlertOverlay::updateForm(const TextEntryForm& form)
         // A caret marks the field that takes the typing.
         const bool placeholder = field.text.empty() && !field.placeholder.empty();
         std::string shown = (placeholder ? field.placeholder : field.text) + (focused && !placeholder ? "|" : "");
-        fb.text = engine::LabelBMFont::create(shown.empty() ? " " : shown, kTextFont);
+        // The greyer placeholder is bold, so it stays readable on a small screen.
+        const char* font = placeholder ? kBoldFont : kTextFont;
+        fb.text = engine::LabelBMFont::create(shown.empty() ? " " : shown, font);
         if (fb.text) {
-            fb.text->setScale(readableScale(s, kTextFont));
+            fb.text->setScale(readableScale(s, font));
             fb.text->setColor(placeholder ? kPlaceholderText : kFieldText);
             fb.text->setAnchorPoint({0.0f, 0.5f});
             fb.text->setPosition({fb.rect.minX() + 10 * s, fb.rect.midY()});
@@ -179,9 +184,9 @@ void AlertOverlay::updateForm(const TextEntryForm& form)
         fb.caption = nullptr;
         if (!field.caption.empty()) {
             // Small, at the field's right end, clear of the typed text.
-            fb.caption = engine::LabelBMFont::create(field.caption, kTextFont);
+            fb.caption = engine::LabelBMFont::create(field.caption, kBoldFont);
             if (fb.caption) {
-                fb.caption->setScale(readableScale(s * kCaptionScale, kTextFont));
+                fb.caption->setScale(readableScale(s * kCaptionScale, kBoldFont));
                 fb.caption->setColor(kPlaceholderText);
                 fb.caption->setAnchorPoint({1.0f, 0.5f});
                 fb.caption->setPosition({fb.rect.maxX() - 10 * s, fb.rect.midY()});

@@ -27,6 +27,9 @@ public:
     static constexpr int kTouchPriority = -100000;
     static constexpr const char* kTitleFont = "myriadpro_white_24_bold.fnt";
     static constexpr const char* kTextFont = "myriadpro_white_24.fnt";
+    // Buttons, placeholders and captions: the regular face's strokes fade at
+    // the smallest size on a small screen.
+    static constexpr const char* kBoldFont = "myriadpro_white_24_bold.fnt";
 
     static std::shared_ptr<AlertOverlay> createForAlert(const AlertView& alert, const AlertPresentation& presentation,
                                                         Handlers handlers);

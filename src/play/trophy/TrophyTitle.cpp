@@ -16,6 +16,9 @@ constexpr float kHiddenY = -50;
 constexpr float kShownYTablet = 50, kShownYPhone = 25;
 constexpr engine::Vec2 kTitleTablet{0, 12}, kTitlePhone{0, 6};
 constexpr engine::Vec2 kCommentTablet{0, -16}, kCommentPhone{0, -8};
+// The description's font is 11 points on a phone, whose thin strokes do not
+// stand out on the 480-point screen: a point more, still clear of the title.
+constexpr float kCommentScalePhone = 12.0f / 11.0f;
 // Descriptions wider than this need the big plate; wider than the big
 // plate itself, it is stretched to fit them.
 constexpr float kNormalPlateTextTablet = 322, kNormalPlateTextPhone = 161;
@@ -33,6 +36,7 @@ TrophyTitleRef TrophyTitle::title()
     t->addChild(title, 0, kTitleTag);
     auto comment = HUDArt::label("Comment", kCommentFont);
     comment->setPosition(HUDArt::tablet() ? kCommentTablet : kCommentPhone);
+    if (!HUDArt::tablet()) comment->setScale(kCommentScalePhone);
     t->addChild(comment, 0, kCommentTag);
     t->setPosition(t->hiddenPosition());
     return t;

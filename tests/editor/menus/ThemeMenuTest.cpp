@@ -1,12 +1,19 @@
 // The theme menu: a card per catalogue pack on swiped pages, the current
-// theme marked and not choosable, arrows and dots that follow the page, and
-// choices reported to the theme step without closing the menu.
+// theme marked and not choosable, arrows and dots that follow the page,
+// choices reported to the theme step without closing the menu, and a title
+// and names that stand on plates of their own.
 #include "EditorFixture.h"
 
+#include "editor/menus/PDEditorLabelPlate.h"
 #include "editor/menus/PDEditorSetThemeMenu.h"
+#include "frame/text/BitmapLabelHelper.h"
 #include "menus/packs/PDLevelpackNavigationButton.h"
 #include "menus/packs/PDLevelpackSelectionHelper.h"
 #include "menus/packs/PDLevelpackSelectionNavigationDisplay.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/ui/ModalLayer.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -190,4 +197,110 @@ TEST_F(ThemeMenu, AfterHidingSwipesAreIgnored)
     swipe(-400, 420);
     frames(60);
     EXPECT_EQ(menu->currentPage(), 0);
+}
+
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+    // Holds `inner` with at least `margin` to spare on every side.
+    bool holds(const Box& inner, float margin) const
+    {
+        return x0 <= inner.x0 - margin && y0 <= inner.y0 - margin && x1 >= inner.x1 + margin &&
+               y1 >= inner.y1 + margin;
+    }
+};
+
+Box worldBox(const engine::Node& node, engine::Rect r)
+{
+    const engine::Vec2 a = node.convertToWorldSpace({r.minX(), r.minY()});
+    const engine::Vec2 b = node.convertToWorldSpace({r.maxX(), r.maxY()});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+Box lettersOf(const engine::LabelBMFont& label) { return worldBox(label, BitmapLabelHelper::lettersBox(label)); }
+
+Box boxOf(const engine::Node& node)
+{
+    const engine::Size s = node.getContentSize();
+    return worldBox(node, {0, 0, s.width, s.height});
+}
+
+float points(const engine::LabelBMFont& label)
+{
+    return label.font()->configuration().fontSize / label.font()->contentScale() * label.getScale();
+}
+
+} // namespace
+
+// The grey title is drawn for paper and the white names for a dark ground:
+// each stands on a plate of its own, in every language on every device, and
+// the plates come and go with the menu.
+TEST_F(ThemeMenu, TheTitleAndEveryThemeNameStandOnTheirOwnPlates)
+{
+    for (const std::string& profile : platform::DeviceProfile::names())
+        for (const char* language : LocalizationHelper::kShippedLanguages) {
+            SCOPED_TRACE(profile + " " + language);
+            useProfile(profile);
+            LocalizationHelper::changeLanguageTo(language, false);
+            // The scene before leaves first: it takes its sheets with it.
+            engine::Director::shared().runWithScene(engine::Scene::create());
+            frames(1);
+            auto editorScene = PDEditor::scene();
+            engine::Director::shared().runWithScene(editorScene);
+            frames(1);
+            auto m = PDEditorSetThemeMenu::menuTarget({});
+            m->setDelegate(step);
+            editorScene->addChild(m, 100);
+            frames(1);
+
+            auto title = m->getChildByTag<engine::LabelBMFont>(PDEditorSetThemeMenu::kTitleTag);
+            auto holder = m->getChildByTag(PDEditorSetThemeMenu::kTitlePlateTag);
+            ASSERT_TRUE(title && holder);
+            auto plate = holder->getChildByTag(PDEditorLabelPlate::kPlateTag);
+            ASSERT_TRUE(plate);
+            const Box letters = lettersOf(*title);
+            const float margin = PDEditorLabelPlate::kMargin * (letters.y1 - letters.y0) * 0.99f;
+            EXPECT_TRUE(boxOf(*plate).holds(letters, margin));
+            // Drawn before the item menu (the corner cancel button stays whole
+            // over it), the title after it.
+            const auto& children = m->getChildren();
+            auto at = [&](const engine::NodeRef& n) {
+                return std::find(children.begin(), children.end(), n) - children.begin();
+            };
+            EXPECT_LT(at(holder), at(m->getMenuItems()));
+            EXPECT_GT(at(title), at(m->getMenuItems()));
+
+            // A fresh card's name is as large as a pack card's.
+            auto fresh = PDEditorThemeThumbnail::levelpackThumbnailWithID(0, std::nullopt);
+            const float packScale = fresh->getChildByTag(PDLevelpackThumbnail::kNameLabelTag)->getScale();
+            for (auto& c : m->getLevelpackThumbnails()) {
+                auto name = c->getChildByTag<engine::LabelBMFont>(PDLevelpackThumbnail::kNameLabelTag);
+                ASSERT_TRUE(name);
+                SCOPED_TRACE(name->getString());
+                auto tag = name->getChildByTag(PDEditorLabelPlate::kPlateTag);
+                ASSERT_TRUE(tag);
+                const Box nameLetters = lettersOf(*name);
+                const float nameMargin = PDEditorLabelPlate::kMargin * (nameLetters.y1 - nameLetters.y0) * 0.99f;
+                EXPECT_TRUE(boxOf(*tag).holds(nameLetters, nameMargin));
+                EXPECT_GE(name->getScale(), packScale - 1e-4f);
+                EXPECT_GE(points(*name), platform::ModalLayer::smallestTextPoints() - 0.01f);
+                // Grown past a pack card's size only as far as the icon is wide.
+                const Box icon = boxOf(*c->getIcon());
+                if (name->getScale() > packScale + 1e-4f)
+                    EXPECT_LE(nameLetters.x1 - nameLetters.x0, icon.x1 - icon.x0 + 0.5f);
+            }
+
+            m->show();
+            frames(40);
+            EXPECT_TRUE(holder->isVisible());
+            EXPECT_EQ(plate->displayedOpacity(), 255);
+            m->hide();
+            frames(40);
+            EXPECT_TRUE(!holder->isVisible() || plate->displayedOpacity() == 0);
+            for (auto& c : m->getLevelpackThumbnails()) {
+                auto name = c->getChildByTag(PDLevelpackThumbnail::kNameLabelTag);
+                EXPECT_EQ(name->getChildByTag(PDEditorLabelPlate::kPlateTag)->displayedOpacity(), 0);
+            }
+        }
 }

@@ -11,6 +11,9 @@
 #include "editor/widgets/PDEditorProcessingPopup.h"
 #include "engine/input/Menu.h"
 #include "engine/nodes/LabelBMFont.h"
+#include "frame/text/BitmapLabelHelper.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/ui/ModalLayer.h"
 
 class EditorWidgets : public EditorTest {
 protected:
@@ -187,5 +190,38 @@ TEST_F(EditorWidgets, TheErasingHintIsNeverSmallerThanAPhoneCanShowAndStaysOnIts
             EXPECT_GE(points * text->getScale(), c.smallest - 0.01f);
             EXPECT_LE(text->boundingBox().size.width, hint->getBody()->getContentSize().width);
             EXPECT_LE(text->boundingBox().size.height, hint->getBody()->getContentSize().height);
+        }
+}
+
+// Fitted into its narrow place a long "Cancel" would shrink past reading on a
+// phone: it keeps the smallest readable size and stays on the button.
+TEST_F(EditorWidgets, TheCornerCancelLabelStaysReadableAndOnItsButtonInEveryLanguage)
+{
+    for (const std::string& profile : platform::DeviceProfile::names())
+        for (const char* language : LocalizationHelper::kShippedLanguages) {
+            SCOPED_TRACE(profile + " " + language);
+            useProfile(profile);
+            LocalizationHelper::changeLanguageTo(language, false);
+            // The scene before leaves first: it takes its sheets with it.
+            engine::Director::shared().runWithScene(engine::Scene::create());
+            frames(1);
+            scene = PDEditor::scene();
+            engine::Director::shared().runWithScene(scene);
+            frames(1);
+            auto cancel = PDEditorCancelCornerButton::buttonWithLabel(
+                LocalizationHelper::localizeString("iap_button_cancel"), {});
+            std::shared_ptr<engine::LabelBMFont> label;
+            for (const auto& child : cancel->getChildren())
+                if (auto l = std::dynamic_pointer_cast<engine::LabelBMFont>(child)) label = l;
+            ASSERT_TRUE(label && label->font());
+            const float points =
+                label->font()->configuration().fontSize / label->font()->contentScale() * label->getScale();
+            EXPECT_GE(points, platform::ModalLayer::smallestTextPoints() - 0.01f);
+            const engine::Rect letters = BitmapLabelHelper::lettersBox(*label);
+            const float left =
+                label->getPositionX() + (letters.minX() - label->getAnchorPointInPoints().x) * label->getScale();
+            const float right = left + letters.size.width * label->getScale();
+            EXPECT_GE(left, 0);
+            EXPECT_LE(right, cancel->getContentSize().width);
         }
 }
