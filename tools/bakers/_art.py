@@ -49,26 +49,51 @@ def _segments(c, w, h, n, lit, labels=None):
 # The game-mode switch's names are centred at 59, 176 and 293 of its 352
 # pixels and fitted to 110: three segments of 117, each lit whole.
 MODE_SWITCH_SEGMENT = 117 / 352
+# The track is the lower 64 of the picture's 104 pixels; above its left part
+# a tab carries the "Game mode:" header (white, 10 pixels from the left with
+# its baseline at the track's top), wide enough for the longest language's.
+MODE_SWITCH_TRACK = 64 / 104
+MODE_SWITCH_TAB = 224 / 352
 
 
 def _mode_switch(c, w, h, lit):
-    # Espresso dark, so that the locked modes' names, drawn at half opacity,
-    # still read; the chosen mode lit in brick with a gold rim.
-    paper(c, 0, 0, w, h, r=h * 0.35, col=ESPRESSO, edge=shade(GOLD_DARK, 0.8))
+    # Espresso dark under the white names, the locked ones drawn at half
+    # opacity; the chosen mode lit in dark brick. Its rim stays dark: the
+    # longer names reach the lit segment's edge, and a bright rim there would
+    # stand behind them.
+    th = h * MODE_SWITCH_TRACK
+    ty = h - th
+    r = th * 0.35
+    lw = max(1.5, th * 0.03)
+    shapes = (lambda: rrect(c, lw, lw, w * MODE_SWITCH_TAB - 2 * lw, h - 2 * lw, r),
+              lambda: rrect(c, lw, ty + lw, w - 2 * lw - 1, th - 2 * lw - 2, r))
+    for shape in shapes:
+        drop_shadow(c, shape, 0, max(1, th * 0.015))
+    # One outline round tab and track together: both stroked wide, then both
+    # filled over the inner halves, so no seam crosses under the header.
+    for shape in shapes:
+        shape()
+        c.set_source_rgb(*shade(GOLD_DARK, 0.8))
+        c.set_line_width(2 * lw)
+        c.stroke()
+    for shape in shapes:
+        shape()
+        c.set_source(vgrad(0, h, ESPRESSO, shade(ESPRESSO, 0.93)))
+        c.fill()
     seg = w * MODE_SWITCH_SEGMENT
     x0 = (w - 3 * seg) / 2
     for i in range(3):
         x = x0 + i * seg
         if i + 1 == lit:
-            rrect(c, x + 3, 6, seg - 6, h - 14, h * 0.3)
-            c.set_source(vgrad(6, h - 8, shade(BRICK, 0.85), shade(BRICK, 0.7)))
+            rrect(c, x + lw, ty + 2 * lw, seg - 2 * lw, th - 4 * lw - 2, th * 0.3)
+            c.set_source(vgrad(ty, h, shade(BRICK, 0.62), shade(BRICK, 0.5)))
             c.fill_preserve()
-            c.set_source_rgb(*GOLD)
-            c.set_line_width(max(1.5, h * 0.04))
+            c.set_source_rgb(*shade(BRICK, 0.45))
+            c.set_line_width(lw)
             c.stroke()
         elif i and i != lit:
             c.set_source_rgba(*PAPER, 0.25)
-            c.move_to(x, 12)
+            c.move_to(x, ty + 12)
             c.line_to(x, h - 16)
             c.set_line_width(2)
             c.stroke()
@@ -363,17 +388,36 @@ def _cover(c, w, h, top):
 
 # The picture is centred on the screen like the cards it holds; its top band
 # carries a paper label for the screen's grey title, which stands above the
-# cards on the wooden desk. Fractions of the picture's height.
-MODE_TITLE_BAND, MODE_CARDS_BAND = 65 / 500, 370 / 500
+# cards on the wooden desk, and its bottom margin a walnut strip under the
+# white instructions, which the bare grain would leave too faint. Fractions of
+# the height of the cards' part, which the margin adds to below and above.
+MODE_TITLE_BAND, MODE_CARDS_BAND = 65 / 500, 392 / 500
+MODE_MARGIN = 30 / 500
+# The instructions end 434 points right of the centre, 246 below it, and run
+# up to 524 points leftwards (the longest language); fractions of the width.
+MODE_STRIP_LEFT, MODE_STRIP_RIGHT = 360 / 960, 936 / 960
 
 
 def _mode_cards(c, w, h):
-    top = h * MODE_TITLE_BAND
+    body = h / (1 + 2 * MODE_MARGIN)
+    margin = body * MODE_MARGIN
+    c.save()
+    c.translate(0, margin)
+    top = body * MODE_TITLE_BAND
     paper(c, w * 0.02, top * 0.05, w * 0.66, top * 0.92, r=top * 0.2)
     c.save()
-    c.translate(0, (h - h * MODE_CARDS_BAND) / 2)
+    c.translate(0, (body - body * MODE_CARDS_BAND) / 2)
     for i in range(3):
-        _mode_card(c, w, h * MODE_CARDS_BAND, i)
+        _mode_card(c, w, body * MODE_CARDS_BAND, i)
+    c.restore()
+    c.restore()
+    # the instructions' line centre: 246 points under the window's centre
+    # tall enough that the rim stays clear of the text's edges
+    strip_h = body * 56 / 500
+    mid = h / 2 + body * 246 / 500
+    c.save()
+    c.translate(w * MODE_STRIP_LEFT, mid - strip_h / 2)
+    _walnut_plate(c, w * (MODE_STRIP_RIGHT - MODE_STRIP_LEFT), strip_h, r=strip_h * 0.45)
     c.restore()
 
 
@@ -381,10 +425,12 @@ def _mode_card(c, w, h, i):
     cw = w / 3
     c.save()
     c.translate(i * cw + cw * 0.05, h * 0.04)
-    c.rotate((i - 1) * 0.02)
+    c.rotate((i - 1) * 0.01)
     # walnut, as the other plates under white text: the modes' headlines
-    # and the stars they need are white
-    _walnut_plate(c, cw * 0.9, h * 0.92, r=cw * 0.06, ruled=True)
+    # and the stars they need are white; no ruled lines, which a phone's
+    # small headlines would stand on; tall enough that the rim stays clear
+    # of the "current" line at the foot of the card
+    _walnut_plate(c, cw * 0.9, h * 0.92, r=cw * 0.06)
     c.restore()
 
 

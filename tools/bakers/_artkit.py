@@ -21,6 +21,9 @@ GREY = (0.55, 0.53, 0.50)
 # The game-mode switch's track and the pack page's info plates, under small
 # white text: dark enough for 4.5 : 1 where a glyph covers a pixel only in part.
 ESPRESSO = (0.13, 0.08, 0.04)
+# Darker still under the thumbnails' 9-point lines on a 1x phone, whose glyphs
+# fall between pixels and never reach full white.
+BLACK_WALNUT = (0.03, 0.02, 0.01)
 # The pill of the Play buttons: its bold white label needs 3 : 1.
 BRICK = (0.74, 0.31, 0.12)
 WHITE = (1, 1, 1)

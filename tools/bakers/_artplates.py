@@ -134,7 +134,7 @@ INFO_PANEL_CLEAR = 18 / 92
 def _info_panel(c, w, h):
     top = h * INFO_PANEL_CLEAR
     rrect(c, 2, top + 2, w - 4, h - top - 4, min(w, h - top) * 0.12)
-    c.set_source_rgba(*ESPRESSO, 0.95)
+    c.set_source_rgb(*BLACK_WALNUT)
     c.fill_preserve()
     c.set_source_rgba(*PAPER, 0.6)
     c.set_line_width(max(2, min(w, h) * 0.02))
@@ -231,7 +231,8 @@ def _thumb_noimage(c, w, h):
 
 def _desk_card(c, w, h):
     # the settings screens' sheet pinned to the desk: a paper header band for
-    # the grey title, the rest a blueprint, so white texts read on it
+    # the grey title, the rest a blueprint in deep ink, dark enough that the
+    # thin white and half-transparent texts read on it at a phone's 1x
     paper(c, 0, 0, w, h, r=w * 0.02)
     for x in (w * 0.06, w * 0.94):
         c.arc(x, h * 0.06, w * 0.012, 0, 2 * math.pi)
@@ -239,7 +240,7 @@ def _desk_card(c, w, h):
         c.fill()
     bx, by, bw, bh = w * 0.03, h * 0.17, w * 0.94, h * 0.79
     rrect(c, bx, by, bw, bh, w * 0.012)
-    c.set_source(vgrad(by, by + bh, (0.17, 0.33, 0.55), (0.13, 0.27, 0.47)))
+    c.set_source(vgrad(by, by + bh, (0.05, 0.10, 0.20), (0.04, 0.08, 0.17)))
     c.fill_preserve()
     c.set_source_rgba(1, 1, 1, 0.55)
     c.set_line_width(max(1.0, w * 0.003))

@@ -116,6 +116,20 @@ void LabelBMFont::dumpState(nlohmann::json& state) const
     }
     const Color3B c = displayedColor();
     state["color"] = {c.r, c.g, c.b};
+    // Wrapped text leaves the ends of its shorter lines empty: each line's box
+    // in label points, first line on top, so what is behind the text is told
+    // from the text itself.
+    const auto& widths = m_layout.lineWidths;
+    if (widths.size() < 2 || !m_font) return;
+    const float lineHeight = m_font->lineHeight();
+    const float widest = m_layout.size.width;
+    const float share = m_alignment == TextAlignment::Center ? 0.5f : m_alignment == TextAlignment::Right ? 1.0f : 0.0f;
+    nlohmann::json lines = nlohmann::json::array();
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const float left = (widest - widths[i]) * share, top = m_layout.size.height - float(i) * lineHeight;
+        lines.push_back({left, top - lineHeight, left + widths[i], top});
+    }
+    state["lines"] = lines;
 }
 
 } // namespace engine

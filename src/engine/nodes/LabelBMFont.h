@@ -50,7 +50,8 @@ public:
     void draw(Renderer& renderer, const Mat4& modelView) override;
     std::string className() const override { return "LabelBMFont"; }
     std::optional<std::string> dumpText() const override { return m_text; }
-    // The font's size in label points and the tint, for legibility checks.
+    // The font's size in label points, the tint and the boxes of several
+    // lines, for legibility checks.
     void dumpState(nlohmann::json& state) const override;
 
 private:

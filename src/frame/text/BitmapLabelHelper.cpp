@@ -3,6 +3,7 @@
 #include "frame/ui/DeviceKind.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -55,6 +56,24 @@ void BitmapLabelHelper::resizeLabel(engine::Node& label, float width)
         label.setScaleX(label.getScaleX() * factor);
         label.setScaleY(label.getScaleX());
     }
+}
+
+void BitmapLabelHelper::alignToPixels(engine::Node& label, engine::Vec2 parentOrigin)
+{
+    const float pixelsPerPoint = DeviceKind::isRetina() ? 2.0f : 1.0f;
+    auto nudge = [pixelsPerPoint](float points) {
+        const float pixels = points * pixelsPerPoint;
+        return (std::round(pixels) - pixels) / pixelsPerPoint;
+    };
+    // The letters' corner, not the box's: a label's box may hold a margin
+    // that is no whole number of pixels.
+    engine::Vec2 corner = label.boundingBox().origin;
+    if (auto text = dynamic_cast<const engine::LabelBMFont*>(&label)) {
+        const engine::Rect letters = lettersBox(*text);
+        corner = corner + engine::Vec2(letters.minX() * label.getScaleX(), letters.minY() * label.getScaleY());
+    }
+    label.setPosition(label.getPositionX() + nudge(parentOrigin.x + corner.x),
+                      label.getPositionY() + nudge(parentOrigin.y + corner.y));
 }
 
 void BitmapLabelHelper::resizeLabel(engine::Node& label, engine::Size box, float sizePercent)

@@ -35,6 +35,13 @@ public:
                             float sizePercent = kDefaultBoxPercent);
     // In the centre of a parent of that size.
     static void positionLabel(engine::Node& label, engine::Size inCenterOfBoundingBox);
+    // Moves the label by less than half a pixel so its lower-left corner (a
+    // text's: that of its letters) lands on a whole screen pixel;
+    // `parentOrigin` is where its parent's origin lands, in points. A label
+    // between pixels draws every stroke smeared over two, which small text on
+    // a screen of one pixel a point cannot spare; only a label at its font's
+    // own size maps its letters pixel for pixel so.
+    static void alignToPixels(engine::Node& label, engine::Vec2 parentOrigin = {0, 0});
 
     // The box of the glyphs a label draws (not its line's height, which has
     // room above and below them), in its own space at scale 1; empty for no glyphs.

@@ -6,6 +6,8 @@
 #include "frame/ui/PDHelper.h"
 #include "menus/common/MenuArt.h"
 
+#include <algorithm>
+
 namespace {
 constexpr const char* kHeaderFont = "myriadpro_white_30pts.fnt";
 constexpr const char* kSmallHeaderFont = "myriadpro_white_15pts.fnt";
@@ -16,8 +18,41 @@ constexpr float kCountScale = 0.75f;
 constexpr engine::Vec2 kHeaderPlace{37, 34}, kCountPlace{188, 30}, kIconPlace{192, 42};
 constexpr float kHeaderRoom = 142;
 constexpr float kHeaderLift = 8;
+// The smallest text a player reads, in points: a tablet / a phone.
+constexpr float kSmallestTabletPoints = 12, kSmallestPhonePoints = 9;
 
 float unit() { return PDHelper::currentDeviceIsiPad() ? 1.0f : 0.5f; }
+
+// A long header shrinks into its room, but not below the smallest readable
+// size: the few points more run into the room's margin before the count.
+float smallestScale(const engine::LabelBMFont& header)
+{
+    if (!header.font()) return 0;
+    const float points = header.font()->configuration().fontSize / header.font()->contentScale();
+    const float smallest = PDHelper::currentDeviceIsiPad() ? kSmallestTabletPoints : kSmallestPhonePoints;
+    return points > 0 ? std::min(1.0f, smallest / points) : 0;
+}
+
+// Breaks a header that is too long for its room at the space that leaves the
+// narrower pair of lines; false when it has no space.
+bool breakInTwo(engine::LabelBMFont& header)
+{
+    const std::string text = header.getString();
+    std::string best;
+    float bestWidth = 0;
+    for (std::size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+        std::string candidate = text;
+        candidate[at] = '\n';
+        header.setString(candidate);
+        const float width = header.getContentSize().width;
+        if (best.empty() || width < bestWidth) {
+            best = candidate;
+            bestWidth = width;
+        }
+    }
+    header.setString(best.empty() ? text : best);
+    return !best.empty();
+}
 } // namespace
 
 PDTotalStarsCountPanelRef PDTotalStarsCountPanel::panelWithStarsCount(unsigned stars)
@@ -50,12 +85,32 @@ void PDTotalStarsCountPanel::init()
 void PDTotalStarsCountPanel::setStarsCount(unsigned stars)
 {
     auto count = getChildByTag<engine::LabelBMFont>(kCountTag);
-    auto header = getChildByTag(kHeaderTag);
+    auto header = getChildByTag<engine::LabelBMFont>(kHeaderTag);
     if (!count || !header) return;
     count->setString(std::to_string(stars));
     float room = kHeaderRoom * unit() - count->boundingBox().size.width;
+    std::string text = header->getString();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    header->setString(text);
     header->setScale(1.0f);
     float w = header->boundingBox().size.width;
-    if (w > room && room > 0) header->setScale(room / w);
-    header->setPosition(kHeaderPlace.x * unit(), (kHeaderPlace.y + kHeaderLift * (1 - header->getScale())) * unit());
+    if (w <= room || room <= 0) {
+        header->setPosition(kHeaderPlace * unit());
+        return;
+    }
+    const float smallest = smallestScale(*header);
+    if (room / w >= smallest || !breakInTwo(*header)) {
+        header->setScale(std::max(room / w, smallest));
+        header->setPosition(kHeaderPlace.x * unit(),
+                            (kHeaderPlace.y + kHeaderLift * (1 - header->getScale())) * unit());
+        return;
+    }
+    // Two lines, as large as the room and the panel's height allow, centred
+    // on the panel's height like a shrunk single line.
+    const engine::Size lines = header->getContentSize();
+    const float panelHeight = getContentSize().height;
+    float scale = std::min(1.0f, room / lines.width);
+    if (panelHeight > 0) scale = std::min(scale, panelHeight / lines.height);
+    header->setScale(std::max(scale, smallest));
+    header->setPosition(kHeaderPlace.x * unit(), (panelHeight - lines.height * header->getScale()) / 2);
 }

@@ -1,5 +1,6 @@
 #include "menus/modes/GameModeInfo.h"
 
+#include "engine/nodes/LabelBMFont.h"
 #include "frame/text/BitmapLabelHelper.h"
 #include "frame/text/LocalizationHelper.h"
 #include "frame/ui/PDHelper.h"
@@ -34,6 +35,30 @@ constexpr Layout kTablet{{0, 66}, {0, -20}, 230, -140, -136, {0, -50}, {-106, -5
 constexpr Layout kPhone{{0, 33}, {0, -10}, 115, -70, -68, {0, -25}, {-53, -25}, 10};
 
 const Layout& layout() { return PDHelper::currentDeviceIsiPad() ? kTablet : kPhone; }
+
+// Where a font's capitals end, below a label's centre line at scale 1
+// (outline included; descenders hang lower, as in print).
+float capitalsDepth(const engine::LabelBMFont& of)
+{
+    auto probe = engine::LabelBMFont::createWithFont("H", of.font());
+    return probe->getContentSize().height / 2 - BitmapLabelHelper::lettersBox(*probe).minY();
+}
+
+// The title stands where it is told, and the first text line under it too; in
+// some languages and sizes the title's capitals would reach into that line's
+// letters, so the title shrinks until they clear them.
+void clearTitleOf(engine::LabelBMFont& title, const engine::LabelBMFont& below)
+{
+    const engine::Rect letters = BitmapLabelHelper::lettersBox(below);
+    const float belowTop =
+        below.getPositionY() + below.getScaleY() * (letters.maxY() - below.getContentSize().height / 2);
+    const float room = title.getPositionY() - belowTop;
+    const float reach = capitalsDepth(title) * title.getScaleY();
+    if (reach <= room || room <= 0) return;
+    const float factor = room / reach;
+    title.setScaleX(title.getScaleX() * factor);
+    title.setScaleY(title.getScaleY() * factor);
+}
 
 engine::LabelBMFontRef label(const std::string& font, const std::string& text, engine::Vec2 anchor = {0.5f, 0.5f})
 {
@@ -97,6 +122,7 @@ void GameModeInfo::initWithTitle(const std::string& title, const std::string& ic
         BitmapLabelHelper::resizeLabel(*stars, l.titleWidth);
         stars->setPosition(l.lockedStars);
         addChild(stars, 0, kLockedStarsTag);
+        clearTitleOf(*name, *stars);
         return;
     }
     for (std::size_t i = 0; i < headlines.size(); ++i) {
@@ -106,6 +132,7 @@ void GameModeInfo::initWithTitle(const std::string& title, const std::string& ic
         BitmapLabelHelper::resizeLabel(*line, 2 * -l.firstHeadline.x);
         line->setPosition(l.firstHeadline.x, l.firstHeadline.y - l.headlineStep * static_cast<float>(i));
         addChild(line, 0, kFirstHeadlineTag + static_cast<int>(i));
+        if (i == 0) clearTitleOf(*name, *line);
     }
 }
 

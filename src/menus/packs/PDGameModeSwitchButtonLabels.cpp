@@ -1,5 +1,6 @@
 #include "menus/packs/PDGameModeSwitchButtonLabels.h"
 
+#include "frame/text/BitmapLabelHelper.h"
 #include "frame/text/LocalizationHelper.h"
 #include "frame/ui/PDHelper.h"
 #include "menus/common/MenuArt.h"
@@ -47,6 +48,7 @@ void PDGameModeSwitchButtonLabels::init()
         label->setPosition(tablet ? kModes[i].tablet : kModes[i].phone);
         float w = label->boundingBox().size.width;
         if (w > maxWidth) label->setScale(label->getScale() * maxWidth / w);
+        BitmapLabelHelper::alignToPixels(*label);
         bool locked = (i == 1 && stars < progress::GameState::kAdvancedModeStars) ||
                       (i == 2 && stars < progress::GameState::kProModeStars);
         if (locked) label->setOpacity(kDimmedOpacity);

@@ -31,6 +31,8 @@ engine::LabelBMFontRef elementLabel(int element, const std::string& text)
 {
     auto label = MenuArt::label(PDGameFontsManager::getFontFilenameForLabel(element), text);
     PDHelper::applyTransformationsOnDisplayObject(*label, element);
+    // The card opens centred on a page, on whole points: its lines keep to whole pixels there.
+    BitmapLabelHelper::alignToPixels(*label);
     return label;
 }
 
@@ -124,6 +126,7 @@ void PDLevelpackCard::createTitleWithString(const std::string& title)
         float w = label->boundingBox().size.width;
         if (w > width) label->setScale(label->getScale() * width / w);
     }
+    BitmapLabelHelper::alignToPixels(*label);
     getContentContainer()->addChild(label);
 }
 

@@ -31,6 +31,7 @@ void PDLevelpackCardMoreGames::createTitleWithString(const std::string& title)
     label->setPosition(PDHelper::getScreenCoordinatesForObject(kMoreGamesTitle));
     float width = PDHelper::getMaximumWidthForLabel(kMoreGamesTitle);
     if (width > 0) BitmapLabelHelper::resizeLabel(*label, width);
+    BitmapLabelHelper::alignToPixels(*label);
     getContentContainer()->addChild(label);
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/nodes/LabelBMFont.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace engine;
 using namespace rendertest;
 
@@ -75,6 +77,14 @@ TEST_F(LabelRender, WrappedLinesAlignInsideTheWidestLine)
     const Box c{40 + 12 - 6, secondTop - kGlyphH, 40 + 12 - 6 + 5, secondTop};
     EXPECT_EQ(mismatches(render(), [&](int x, int y) { return a.contains(x, y) || b.contains(x, y) || c.contains(x, y); }),
               0);
+    // The dump gives each line's box, top line first, as wide as the line's measure.
+    nlohmann::json state;
+    label->dumpState(state);
+    EXPECT_EQ(state["lines"], nlohmann::json({{0, kLine, 12, 2 * kLine}, {12 - 6, 0, 12, kLine}}));
+    label->setString("AB");
+    state = nlohmann::json::object();
+    label->dumpState(state);
+    EXPECT_FALSE(state.contains("lines")) << "one line is the label's own box";
 }
 
 TEST_F(LabelRender, MissingFontGivesNoLabel)

@@ -6,6 +6,8 @@
 #include "frame/text/PDGameFontsManager.h"
 #include "frame/ui/PDUserInterfaceHelper.h"
 
+#include <cmath>
+
 namespace {
 
 // Element 1001 is complete, 1006 lacks "scale", 1009 has a maximum width of 0.
@@ -175,6 +177,39 @@ TEST_F(LabelTest, APrescaledLabelIsFittedByItsScaledWidth)
     BitmapLabelHelper::resizeLabel(*label, half / 2);
     EXPECT_NEAR(label->boundingBox().size.width, half / 2, 0.01f);
     EXPECT_NEAR(label->getScale(), 0.25f, 1e-4f);
+}
+
+TEST_F(LabelTest, AligningMovesTheLowerLeftCornerToTheNearestWholePixel)
+{
+    // A box 51 x 15 points centred at (29, 16), under a parent whose origin lands at `parent`.
+    struct Row {
+        const char* profile;
+        engine::Vec2 parent;
+        engine::Vec2 corner;  // where the lower-left corner should land on screen
+    };
+    for (Row row : {Row{"phone", {0, 0}, {4, 9}}, Row{"phone", {0, 0.5f}, {4, 9}}, Row{"phone", {0.25f, 0}, {4, 9}},
+                    Row{"phone-retina", {0, 0}, {3.5f, 8.5f}}, Row{"phone-retina", {0.25f, 0.1f}, {4, 8.5f}},
+                    Row{"tablet", {100, 200}, {104, 209}}}) {
+        SCOPED_TRACE(std::string(row.profile) + " " + std::to_string(row.parent.x) + "," + std::to_string(row.parent.y));
+        useProfile(row.profile);
+        auto node = engine::Node::create();
+        node->setContentSize({51, 15});
+        node->setAnchorPoint({0.5f, 0.5f});
+        node->setPosition(29, 16);
+        BitmapLabelHelper::alignToPixels(*node, row.parent);
+        engine::Rect box = node->boundingBox();
+        EXPECT_NEAR(row.parent.x + box.minX(), row.corner.x, 1e-4f);
+        EXPECT_NEAR(row.parent.y + box.minY(), row.corner.y, 1e-4f);
+        // Never further than half a pixel from its place.
+        float halfPixel = 0.5f / engine::Director::shared().getContentScaleFactor();
+        EXPECT_LE(std::fabs(node->getPositionX() - 29), halfPixel + 1e-4f);
+        EXPECT_LE(std::fabs(node->getPositionY() - 16), halfPixel + 1e-4f);
+        // Aligned once, it stays.
+        engine::Vec2 at = node->getPosition();
+        BitmapLabelHelper::alignToPixels(*node, row.parent);
+        EXPECT_NEAR(node->getPositionX(), at.x, 1e-4f);
+        EXPECT_NEAR(node->getPositionY(), at.y, 1e-4f);
+    }
 }
 
 TEST_F(LabelTest, LabelsPlacedInSpritesFitEightyFourPercentOfTheBoxAtItsCentre)

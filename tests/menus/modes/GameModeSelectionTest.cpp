@@ -5,7 +5,10 @@
 #include "ShippedArtMenusTest.h"
 
 #include "engine/input/Menu.h"
+#include "engine/nodes/BMFont.h"
 #include "engine/nodes/LabelBMFont.h"
+#include "frame/text/BitmapLabelHelper.h"
+#include "menus/main/PDTotalStarsCountPanel.h"
 #include "fakes/RecordingAlertPresenter.h"
 #include "menus/levels/LevelSelection.h"
 #include "menus/modes/GameModeCardButton.h"
@@ -25,6 +28,31 @@
 namespace {
 constexpr int kPack = 3;
 constexpr int kModes[] = {1, 2, 3};
+// The smallest text a player reads, in points.
+constexpr float kSmallestTablet = 12, kSmallestPhone = 9;
+// The card title's rule: three quarters of its font at most, no wider than
+// 230 / 115 points.
+constexpr float kTitleScale = 0.75f;
+constexpr float kTitleWidthTablet = 230, kTitleWidthPhone = 115;
+
+// A label's letters in window points (its line's empty top and bottom left out).
+engine::Rect letters(const engine::LabelBMFont& label)
+{
+    const engine::Rect box = BitmapLabelHelper::lettersBox(label);
+    const engine::Vec2 a = label.convertToWorldSpace({box.minX(), box.minY()});
+    const engine::Vec2 b = label.convertToWorldSpace({box.maxX(), box.maxY()});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+// Where the capitals of a label's font end, in window points: descenders hang lower.
+float capitalsBottom(const engine::LabelBMFont& label)
+{
+    auto probe = engine::LabelBMFont::createWithFont("H", label.font());
+    return label.convertToWorldSpace({0, BitmapLabelHelper::lettersBox(*probe).minY()}).y;
+}
+float points(const engine::LabelBMFont& label)
+{
+    return label.font()->configuration().fontSize / label.font()->contentScale() * label.getScaleY();
+}
 } // namespace
 
 class GameModes : public ShippedArtMenusTest {
@@ -326,4 +354,46 @@ TEST_F(GameModes, ACloudModeWaitsWhileALevelIsPlayedAndTheLatestWinsAfterwards)
     EXPECT_FALSE(GameModeSelection::rememberedCloudGameMode());
     GameModeSelection::changeGameModeFromiCloud(2);
     EXPECT_EQ(state()->gameMode(), 2u);
+}
+
+// Each card's title, in every language and profile, stands clear of the line
+// under it (the stars still needed, or the first headline) and keeps its
+// rule's size and width; the total-stars header never shrinks below the
+// smallest readable size nor runs into the count.
+TEST_F(GameModes, TitlesClearTheLineUnderThemAndTheStarsHeaderStaysReadable)
+{
+    for (const char* profile : {"tablet", "phone", "phone-568"}) {
+        const bool tablet = std::string(profile) == "tablet";
+        for (const char* language : {"en", "de", "fr", "es", "it", "pt", "ru"}) {
+            SCOPED_TRACE(std::string(profile) + " " + language);
+            engine::Director::resetShared();
+            useProfileWithShippedArt(profile);
+            useLanguage(language);
+            freshGameState();
+            auto s = open();
+            for (int mode : kModes) {
+                auto card = info(s, mode);
+                ASSERT_TRUE(card);
+                auto title = card->getChildByTag<engine::LabelBMFont>(GameModeInfo::kTitleTag);
+                auto below = card->getChildByTag<engine::LabelBMFont>(mode == 1 ? GameModeInfo::kFirstHeadlineTag
+                                                                                 : GameModeInfo::kLockedStarsTag);
+                ASSERT_TRUE(title && below) << mode;
+                EXPECT_GE(capitalsBottom(*title), letters(*below).maxY() - 0.01f) << mode << " " << title->getString();
+                EXPECT_LE(title->getScaleY(), kTitleScale + 1e-4f) << mode;
+                EXPECT_LE(windowBox(*title).size.width, (tablet ? kTitleWidthTablet : kTitleWidthPhone) + 0.01f);
+                // Fitted, not shrunk away: still the screen's largest text.
+                EXPECT_GT(points(*title), 2 * points(*below)) << mode;
+            }
+            auto panel = s->getChildByTag(GameModeSelection::kStarsPanelTag);
+            ASSERT_TRUE(panel);
+            auto header = panel->getChildByTag<engine::LabelBMFont>(PDTotalStarsCountPanel::kHeaderTag);
+            auto count = panel->getChildByTag<engine::LabelBMFont>(PDTotalStarsCountPanel::kCountTag);
+            ASSERT_TRUE(header && count);
+            EXPECT_GE(points(*header), (tablet ? kSmallestTablet : kSmallestPhone) - 0.01f);
+            EXPECT_LE(letters(*header).maxX(), letters(*count).minX()) << header->getString();
+            const engine::Rect inside = windowBox(*panel);
+            EXPECT_GE(letters(*header).minY(), inside.minY()) << header->getString();
+            EXPECT_LE(letters(*header).maxY(), inside.maxY()) << header->getString();
+        }
+    }
 }

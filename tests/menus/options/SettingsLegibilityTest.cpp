@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -43,6 +44,10 @@ constexpr float kLineOverlapShare = 0.3f;
 constexpr float kLineTopShare = 0.12f;
 // Points of rounding at the edges.
 constexpr float kSlack = 1.0f;
+// The cloud notes wrap at this share of the card's width.
+constexpr float kNotesWidthOfCard = 0.7f;
+// Evenly wrapped: the last line at least this share of the widest.
+constexpr float kEvenLastLine = 0.5f;
 
 using Param = std::tuple<const char*, const char*>;  // profile, language
 
@@ -214,6 +219,24 @@ TEST_P(SettingsLegibility, TextsStayOnTheCardAndClearOfOneAnother)
     check(LanguageChange::scene()->getChildren().front(), "language");
     check(CloudSettings::scene()->getChildren().front(), "cloud settings");
     check(Credits::scene()->getChildren().front(), "credits");
+}
+
+// The cloud screen's notes wrap at seven tenths of the card, into as many
+// lines as that width needs, and evenly: no last line left with a word or two.
+TEST_P(SettingsLegibility, TheCloudNotesWrapIntoEvenLines)
+{
+    auto screen = CloudSettings::scene()->getChildren().front();
+    auto notes = screen->getChildByTag<engine::LabelBMFont>(CloudSettings::kNotesTag);
+    auto card = screen->getChildByTag(SettingsFrame::kCardTag);
+    ASSERT_TRUE(notes && card);
+    const float width = kNotesWidthOfCard * card->getContentSize().width;
+    auto full = engine::LabelBMFont::create(notes->getString(), notes->fntFile(), width, engine::TextAlignment::Center);
+    ASSERT_TRUE(full);
+    const auto& lines = notes->layout().lineWidths;
+    ASSERT_EQ(lines.size(), full->layout().lineWidths.size());
+    const float widest = *std::max_element(lines.begin(), lines.end());
+    EXPECT_LE(widest, width + kSlack);
+    if (lines.size() > 1) EXPECT_GE(lines.back(), kEvenLastLine * widest) << notes->getString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
