@@ -12,7 +12,7 @@ LIBRARY = ("photo_4x3.jpg", "photo_square.png", "photo_3x4.png")
 PICKED = "photo_4x3.jpg"
 EDITOR_SCREENS = ["editor-menu", "editor-picker", "editor-test-play", "editor-test-solved", "editor-actions",
                   "editor-filter", "editor-theme", "editor-erasing-hint", "editor-erasing", "editor-saving-form",
-                  "editor-saving", "load-level"]
+                  "editor-saving", "editor-sharing-form", "load-level"]
 # Steps, by tag.
 IMAGE, TESTING, ACTIONS, SAVING, SAVING_INFO, FILTER, THEME, ERASING = 101, 102, 103, 104, 105, 109, 110, 111
 # Buttons, by tag: the picture button, the test play's solve, the actions' save and edit, the
@@ -20,6 +20,8 @@ IMAGE, TESTING, ACTIONS, SAVING, SAVING_INFO, FILTER, THEME, ERASING = 101, 102,
 PICTURE_BUTTON, SOLVE, SAVE, EDIT, FILTER_NEXT, THEME_NEXT, ERASING_PLAY = 105, 106, 1, 3, 103, 105, 105
 # The editor menu's item that opens the load-level browser; the unsaved-level alert's leave button.
 LOAD_LEVEL, LEAVE = 103, 1
+# The actions' menu and its share button; a form's cancel button.
+ACTIONS_MENU, SHARE, CANCEL = 5, 2, 0
 SETTLE = 60
 # The popups that show while a level is made; frames to look for one before taking it there is none.
 BUSY = ("PDEditorProcessingPopup", "PDEditorLoadingPopup")
@@ -143,7 +145,22 @@ class EditorTour:
         self.game.send("text Robot level", "key Return")
         self.on_step(SAVING, "the saving step")
         self.tour.shoot("editor-saving", SETTLE)
+        self.sharing_form()
         self.load_level()
+
+    def sharing_form(self):
+        """Share from the actions: the form naming the level, cancelled back to the actions."""
+        self.on_step(ACTIONS, "the actions after saving")
+        self.game.send("wait %d" % SETTLE)
+        menu = [c for c in self.step(self.game.dump(), ACTIONS)["children"] if c["tag"] == ACTIONS_MENU]
+        share = [c for c in menu[0]["children"] if c["tag"] == SHARE] if menu else []
+        if not share:
+            raise Lost("the actions' share button")
+        self.game.tap_node(share[0], 10)
+        if self.game.until(lambda s: s["alerts"] and s["alerts"][0].get("fields")) is None:
+            raise Lost("the sharing form")
+        self.tour.shoot("editor-sharing-form", SETTLE)
+        self.game.send("alert %d" % CANCEL, "wait 10")
 
     def load_level(self):
         """The saved level in the load-level browser, from the editor's menu."""

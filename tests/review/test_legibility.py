@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from game_robot import Game, corners, find_all, find_first, screen_of, walk  # noqa: E402
 from legibility_checks import check, contact_sheet, summary  # noqa: E402
 from editor_tour import EDITOR_SCREENS, EditorTour, library  # noqa: E402
+from custom_level_tour import CUSTOM_LEVEL_SCREENS, CustomLevelTour  # noqa: E402
 from play_tour import PLAY_SCREENS, Lost, PlayTour  # noqa: E402
 from viewer_tour import VIEWER_SCREENS, LinkServer, ViewerTour  # noqa: E402
 
@@ -172,11 +173,14 @@ class Tour:
             self.walk_roads()
             self.follow(EditorTour, EDITOR_SCREENS)
             self.back()
+            # The level the editor's tour saved, from the packs' page.
+            self.follow(CustomLevelTour, CUSTOM_LEVEL_SCREENS)
+            self.back()
             self.follow(ViewerTour, VIEWER_SCREENS)
             self.back()
             self.follow(PlayTour, PLAY_SCREENS)
         except (RuntimeError, BrokenPipeError) as e:
-            for name in list(ROADS) + EDITOR_SCREENS + VIEWER_SCREENS + PLAY_SCREENS:
+            for name in list(ROADS) + EDITOR_SCREENS + CUSTOM_LEVEL_SCREENS + VIEWER_SCREENS + PLAY_SCREENS:
                 self.screens.setdefault(name, dict(error="%s: %s" % (name, e)))
         finally:
             self.stop()

@@ -72,7 +72,12 @@ void AlertCenter::removeOverlay()
 
 void AlertCenter::refresh()
 {
-    if (m_overlay && frontForm()) m_overlay->updateForm(*frontForm());
+    auto form = frontForm();
+    if (!m_overlay || !form) return;
+    if (m_overlay->drawnFor(*form))
+        m_overlay->updateForm(*form);
+    else
+        presentFront();
 }
 
 void AlertCenter::dismissAlert(int index)

@@ -153,8 +153,14 @@ std::shared_ptr<AlertOverlay> AlertOverlay::createForForm(const TextEntryForm& f
         y -= kFieldHeight * s + kGap * s;
     }
     o->addButtons({form.cancelTitle(), form.confirmTitle()}, o->m_panel.minY() + kPadding * s, s);
+    o->m_drawnTexts = {form.title(), form.cancelTitle(), form.confirmTitle()};
     o->updateForm(form);
     return o;
+}
+
+bool AlertOverlay::drawnFor(const TextEntryForm& form) const
+{
+    return m_drawnTexts == std::vector<std::string>{form.title(), form.cancelTitle(), form.confirmTitle()};
 }
 
 void AlertOverlay::updateForm(const TextEntryForm& form)

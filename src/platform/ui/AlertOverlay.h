@@ -37,6 +37,9 @@ public:
 
     // Shows the form's current texts, focus and confirm state.
     void updateForm(const TextEntryForm& form);
+    // Whether the form's title or buttons still read as drawn; a form retitled
+    // after it showed (save turned share) needs drawing anew.
+    bool drawnFor(const TextEntryForm& form) const;
 
     bool ccTouchBegan(engine::Touch& touch, const engine::TouchEvent& event) override;
     void ccTouchMoved(engine::Touch& touch, const engine::TouchEvent& event) override;
@@ -74,6 +77,8 @@ private:
     engine::Rect m_panel;
     std::vector<Button> m_buttons;
     std::vector<FieldBox> m_fields;
+    // The form's title, cancel and confirm texts as drawn.
+    std::vector<std::string> m_drawnTexts;
     int m_pressed = -1;
 };
 

@@ -161,6 +161,29 @@ TEST_F(AlertCenterTest, TheDrawnAlertIsModalAndItsButtonsWorkByTouch)
     EXPECT_EQ(greedy->touches, 1) << "once it has gone, touches reach the scene again";
 }
 
+TEST_F(AlertCenterTest, AFormRetitledWhileShownIsDrawnWithItsNewTitleAndButtons)
+{
+    auto form = TextEntryForm::create("Save level", {{"Name", "", 20}}, "Save", "Cancel");
+    form->show();
+    engine::Director::shared().step(1 / 60.0f);
+    auto overlay = [] { return std::dynamic_pointer_cast<AlertOverlay>(OverlayRoot::get()->getChildren().front()); };
+    auto first = overlay();
+    ASSERT_TRUE(first && first->drawnFor(*form));
+    AlertCenter::shared().typeText("La");
+    EXPECT_EQ(overlay(), first) << "typing only redraws the fields";
+    for (auto retitle : {+[](TextEntryForm& f) { f.setTitle("Share level"); },
+                         +[](TextEntryForm& f) { f.setConfirmTitle("Share"); }}) {
+        const auto before = overlay();
+        retitle(*form);
+        EXPECT_FALSE(before->drawnFor(*form));
+        AlertCenter::shared().typeText("k");
+        ASSERT_EQ(OverlayRoot::get()->getChildrenCount(), 1u) << "drawn anew, not twice";
+        EXPECT_NE(overlay(), before);
+        EXPECT_TRUE(overlay()->drawnFor(*form)) << "what the player reads is what the form says";
+    }
+    EXPECT_EQ(form->fields()[0].text, "Lakk") << "the typing survives the redraws";
+}
+
 TEST_F(AlertCenterTest, FormsLimitLengthGateConfirmAndAnswerKeys)
 {
     std::vector<std::string> confirmed;
