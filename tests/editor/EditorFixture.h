@@ -90,10 +90,23 @@ protected:
         LocalizationHelper::reset();
         progress::GameData::setGameState(nullptr);
         progress::GameData::setLevelPacks({});
+        engine::FileUtils::shared().setEditionFolders({});
         std::filesystem::remove_all(root);
     }
 
     void useProfile(const std::string& name) { ASSERT_TRUE(fakes::useDeviceProfile(name)) << name; }
+    // The profile with its edition's art, as the game loads it: a phone's
+    // sheets and fonts come from the bundle's phone folder at half the size.
+    void useProfileWithItsArt(const std::string& name)
+    {
+        useProfile(name);
+        auto profile = platform::DeviceProfile::named(name);
+        ASSERT_TRUE(profile) << name;
+        engine::FileUtils::shared().setEditionFolders(profile->isTablet() ? std::vector<std::string>{}
+                                                                          : std::vector<std::string>{"phone"});
+        engine::TextureCache::shared().removeAllTextures();
+        engine::SpriteFrameCache::shared().removeSpriteFrames();
+    }
     engine::Size win() const { return engine::Director::shared().getWinSize(); }
 
     void frames(int n)

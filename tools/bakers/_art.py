@@ -14,9 +14,10 @@ from _articons import *  # noqa: F401,F403
 from _artpieces import *  # noqa: F401,F403
 from _artplates import (  # noqa: F401 (painters the table below names)
     _arrow_white, _back_button, _bar, _brush, _cancel_button, _card, _copyright, _curved_arrow, _dark_panel,
-    _desk_card, _eyes, _fill, _fingertip, _gk_banner, _hint_button, _icon, _icon_button, _info_panel,
-    _info_panel_icon, _label_plate, _level_card, _pack_unlocked_icon, _panel, _play_pill, _rotationspeed,
-    _slider_knob, _slider_panel, _tag_plate, _thumb_noimage, _track, _tutorial_line, _undo_button, _usepicture,
+    _desk_card, _espresso_button, _eyes, _fill, _fingertip, _gk_banner, _hint_button, _icon, _icon_button,
+    _info_panel, _info_panel_icon, _label_plate, _level_card, _pack_unlocked_icon, _panel, _play_pill,
+    _rotationspeed, _slider_knob, _slider_panel, _tag_plate, _thumb_noimage, _track, _tutorial_line,
+    _undo_button, _usepicture,
     _walnut_plate, WALNUT_DEEP,
 )
 
@@ -315,11 +316,12 @@ PAINTERS = {
     "tutorial_step1_line": _tutorial_line,
     "tutorial_step2_arrow": _curved_arrow,
     "white-splash": _fill((1, 1, 1)),
-    "editor_step_navigation_button": lambda c, w, h: button(c, w, h, col=KRAFT),
+    # The editor's step and text buttons carry small white labels.
+    "editor_step_navigation_button": _espresso_button,
     "editor_undo_button": _undo_button,
     "editor_cancel-button": _cancel_button,
     # Opaque: its small white text must not depend on the picture behind it.
-    "editor_processing_popup": lambda c, w, h: _dark_panel(c, w, h, alpha=1.0),
+    "editor_processing_popup": lambda c, w, h: _dark_panel(c, w, h, alpha=1.0, col=ESPRESSO),
     "editor_processing_popup_done_icon": lambda c, w, h: _icon(c, w, h, "check", GREEN),
     "editor_processing_popup_icon": lambda c, w, h: _icon(c, w, h, "spinner"),
     "editor_processing_popup_loadingbar_empty": lambda c, w, h: _bar(c, w, h, False),
@@ -329,7 +331,11 @@ PAINTERS = {
     "editor_slider_controller_panel": _slider_panel,
     "editor_slider_controller_scroll_area": _track,
     "editor_slider_controller_scroller": _slider_knob,
-    "editor_settheme_button": lambda c, w, h: button(c, w, h, col=KRAFT),
+    "editor_settheme_button": _espresso_button,
+    # Stretched under the load-level browser's texts on the wooden desk: paper
+    # for its grey title, near black for the white instruction and level names.
+    "editor_load_level_title_plate": lambda c, w, h: paper(c, 0, 0, w, h, r=h * 0.3),
+    "editor_load_level_text_plate": lambda c, w, h: _dark_panel(c, w, h, alpha=1.0, col=shade(ESPRESSO, 0.5)),
     # Paper under the theme menu's grey title, which would sink into the dim;
     # black under its theme names, whose thin white strokes need the darkest ground.
     "editor_set_theme_title_plate": lambda c, w, h: _label_plate(c, w, h, col=PAPER),

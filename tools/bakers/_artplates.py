@@ -74,6 +74,12 @@ def _walnut_plate(c, w, h, r=None, ruled=False, tones=None):
     c.restore()
 
 
+# Buttons whose regular white label is only 12 points on a phone: darker
+# still, so its thin strokes keep 4.5 : 1 at one pixel a point.
+def _espresso_button(c, w, h):
+    _walnut_plate(c, w, h, tones=WALNUT_DEEP)
+
+
 def _walnut_pill_with_icon(c, w, h, kind, size, inset):
     # A walnut pill whose left end carries a gold icon of `size` x the height,
     # `inset` x the height from the left; its label sits on the right part.
@@ -109,9 +115,9 @@ def _panel(c, w, h):
     paper(c, 0, 0, w, h)
 
 
-def _dark_panel(c, w, h, alpha=0.78):
+def _dark_panel(c, w, h, alpha=0.78, col=(0.15, 0.10, 0.06)):
     rrect(c, 2, 2, w - 4, h - 4, min(w, h) * 0.12)
-    c.set_source_rgba(0.15, 0.10, 0.06, alpha)
+    c.set_source_rgba(*col, alpha)
     c.fill_preserve()
     c.set_source_rgba(*PAPER, 0.6)
     c.set_line_width(max(2, min(w, h) * 0.02))
@@ -152,8 +158,9 @@ def _info_panel_icon(c, w, h, kind, col):
 def _slider_panel(c, w, h):
     # Dark under the track and its white end labels; a paper band on top for
     # the grey title (its baseline at 0.64 of the height from the bottom). The
-    # line art behind must not show through the end labels.
-    _dark_panel(c, w, h, alpha=0.95)
+    # line art behind must not show through the end labels, and their thin
+    # strokes on a phone need a ground near black for 4.5 : 1.
+    _dark_panel(c, w, h, alpha=1.0, col=ESPRESSO)
     c.save()
     rrect(c, 2, 2, w - 4, h - 4, min(w, h) * 0.12)
     c.clip()
@@ -290,14 +297,14 @@ def _fill(col, alpha=1.0):
 
 
 def _usepicture(c, w, h):
-    # The icon's paper window above, a dark band for the white label below
-    # (centred at 0.27 of the height from the bottom).
+    # The icon's paper window above, a band near black for the small white
+    # label below (centred at 0.27 of the height from the bottom).
     paper(c, 0, 0, w, h, r=w * 0.1, col=KRAFT, edge=KRAFT_DARK)
     rrect(c, w * 0.12, h * 0.1, w * 0.76, h * 0.5, w * 0.06)
     c.set_source_rgba(*PAPER, 0.9)
     c.fill()
     rrect(c, w * 0.08, h * 0.625, w * 0.84, h * 0.21, w * 0.05)
-    c.set_source_rgb(*WALNUT)
+    c.set_source_rgb(*ESPRESSO)
     c.fill()
 
 

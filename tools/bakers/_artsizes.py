@@ -58,6 +58,7 @@ SIZES = {
     "editor_slider_controller_scroller": (48, 60), "editor_settheme_button": (240, 70),
     "editor_menu_background": (600, 500), "editor_set_theme_title_plate": (600, 100),
     "editor_theme_name_plate": (16, 16),
+    "editor_load_level_title_plate": (400, 100), "editor_load_level_text_plate": (300, 60),
 }
 
 PREFIX_SIZES = [

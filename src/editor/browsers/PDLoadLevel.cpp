@@ -1,5 +1,7 @@
 #include "editor/browsers/PDLoadLevel.h"
 
+#include "editor/browsers/LabelPlate.h"
+
 #include "editor/level/PDEditorLevelData.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInterval.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -77,7 +80,8 @@ void PDLoadLevel::init()
     auto instruction =
         MenuArt::label(kInstructionFont, LocalizationHelper::localizeString(kInstructionKey), {0, 0.5f});
     instruction->setPosition(w.width / 2 - p(kInstructionLeft), w.height / 2 - p(kInstructionDown));
-    instruction->setOpacity(kInstructionOpacity);
+    instruction->setOpacity(instructionOpacity());
+    LabelPlate::under(*instruction, kInstructionPlateFrame);
     addChild(instruction, 0, kInstructionTag);
 
     std::weak_ptr<PDLoadLevel> weak = selfBrowser();
@@ -102,7 +106,9 @@ engine::NodeRef PDLoadLevel::createBackground() { return Background::backgroundW
 
 engine::LabelBMFontRef PDLoadLevel::createTitle()
 {
-    return MenuArt::label(kTitleFont, LocalizationHelper::localizeString(kTitleKey));
+    auto title = MenuArt::label(kTitleFont, LocalizationHelper::localizeString(kTitleKey));
+    LabelPlate::under(*title, kTitlePlateFrame, kTitlePlateMargin);
+    return title;
 }
 
 void PDLoadLevel::createCardsAndThumbnailsForLevelpacks(const progress::LevelPackList&) { createThumbnailsForSavedLevels(); }
@@ -270,10 +276,7 @@ void PDLoadLevel::initializeDeletionSequence()
 {
     for (const auto& t : getThumbnails())
         if (t->isLoaded() && !t->inDeletionState()) t->showDeletionState();
-    if (auto instruction = getInstruction()) {
-        instruction->stopAllActions();
-        instruction->runAction(engine::EaseExponentialOut::create(engine::FadeTo::create(kInstructionFadeSeconds, 0)));
-    }
+    fadeInstruction(0, 0);
     if (auto done = getDoneButton()) done->showWithDuration(kDoneFadeSeconds);
     m_inDeletionState = true;
 }
@@ -282,13 +285,27 @@ void PDLoadLevel::exitDeletionSequence()
 {
     for (const auto& t : getThumbnails())
         if (t->inDeletionState()) t->hideDeletionState();
-    if (auto instruction = getInstruction()) {
-        instruction->stopAllActions();
-        instruction->runAction(
-            engine::EaseExponentialOut::create(engine::FadeTo::create(kInstructionFadeSeconds, kInstructionOpacity)));
-    }
+    fadeInstruction(instructionOpacity(), 255);
     if (auto done = getDoneButton()) done->hideWithDuration(kDoneFadeSeconds);
     m_inDeletionState = false;
+}
+
+std::uint8_t PDLoadLevel::instructionOpacity()
+{
+    return PDHelper::currentDeviceIsiPad() ? kInstructionOpacity : kPhoneInstructionOpacity;
+}
+
+void PDLoadLevel::fadeInstruction(std::uint8_t textOpacity, std::uint8_t plateOpacity)
+{
+    auto instruction = std::dynamic_pointer_cast<engine::LabelBMFont>(getInstruction());
+    if (!instruction) return;
+    // The plate stays whole under the dimmed text and goes with it in delete mode.
+    engine::NodeRef plate = LabelPlate::of(*instruction);
+    for (const auto& [part, opacity] : {std::pair{engine::NodeRef(instruction), textOpacity}, std::pair{plate, plateOpacity}}) {
+        if (!part) continue;
+        part->stopAllActions();
+        part->runAction(engine::EaseExponentialOut::create(engine::FadeTo::create(kInstructionFadeSeconds, opacity)));
+    }
 }
 
 void PDLoadLevel::forgetThumbnail(const PDLoadLevelThumbnail& thumbnail)

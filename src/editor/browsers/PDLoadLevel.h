@@ -31,6 +31,10 @@ public:
     static constexpr unsigned kVerticalSpace = 190;
     static constexpr int kVerticalShift = 30;
     static constexpr std::uint8_t kInstructionOpacity = 128;
+    // A phone shows the instruction at 12 points, one pixel a point on the
+    // oldest: dimmed to half its strokes fall to about 2 : 1, so it stays whole.
+    static constexpr std::uint8_t kPhoneInstructionOpacity = 255;
+    static std::uint8_t instructionOpacity();
     static constexpr float kInstructionFadeSeconds = 1.0f;
     static constexpr float kDoneFadeSeconds = 0.5f;
     // A name takes at most this share of its column, leaving a gap to the next.
@@ -41,6 +45,11 @@ public:
     static constexpr const char* kTitleFont = "myriadpro_bold_greygb_60.fnt";
     static constexpr const char* kInstructionKey = "editor_load_level_instruction";
     static constexpr const char* kInstructionFont = "myriadpro_white_24.fnt";
+    // Under the grey title a paper plate, under the white instruction a dark one.
+    static constexpr const char* kTitlePlateFrame = "editor_load_level_title_plate.png";
+    // The big title needs less room; on a phone the back button stands close to its left.
+    static constexpr float kTitlePlateMargin = 0.2f;
+    static constexpr const char* kInstructionPlateFrame = "editor_load_level_text_plate.png";
 
     static engine::SceneRef scene();
     static PDLoadLevelRef layer();
@@ -116,6 +125,8 @@ protected:
 private:
     void queueThumbnail(const PDLoadLevelThumbnailRef& thumbnail);
     void forgetThumbnail(const PDLoadLevelThumbnail& thumbnail);
+    // The instruction and its plate, each to its own opacity.
+    void fadeInstruction(std::uint8_t textOpacity, std::uint8_t plateOpacity);
 
     std::deque<PDLoadLevelThumbnailRef> m_loadingQueue;
     std::vector<PDLoadLevelThumbnailRef> m_loadingThumbnails;

@@ -1,5 +1,7 @@
 #include "editor/browsers/PDLoadLevelThumbnail.h"
 
+#include "editor/browsers/LabelPlate.h"
+
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
 #include "engine/render/Texture.h"
@@ -228,6 +230,9 @@ void PDLoadLevelThumbnail::changeLevelpackNameTo(const std::string& text)
         dropLastCharacters(shortened, kNameCutCharacters);
         label->setString(shortened);
     }
+    // The name stands below the card on the desk: a dark plate under it, faded with it.
+    label->setCascadeOpacityEnabled(true);
+    LabelPlate::under(*label, kNamePlateFrame);
 }
 
 void PDLoadLevelThumbnail::showDeletionState()

@@ -30,6 +30,7 @@ public:
     static constexpr float kPhoneDeleteButtonScale = 1.2f;
     // A name may be this many icon widths wide; longer ones lose two characters at a time.
     static constexpr float kNameWidthShare = 1.4f;
+    static constexpr const char* kNamePlateFrame = "editor_load_level_text_plate.png";
     static constexpr std::size_t kNameCutCharacters = 2;
     static constexpr const char* kNoImageSuffix = "_noimage";
     static constexpr const char* kLoadingLabelKey = "loading_label";

@@ -6,6 +6,7 @@
 #include "frame/text/BitmapLabelHelper.h"
 #include "frame/text/LocalizationHelper.h"
 #include "play/hud/HUDArt.h"
+#include "platform/ui/ModalLayer.h"
 
 namespace {
 constexpr float kLayoutWidthShare = 1.2f, kFitWidthShare = 0.8f;
@@ -32,6 +33,9 @@ void PDEditorHint::init()
     if (!label) label = play::HUDArt::label(text, kFont);
     label->setAnchorPoint({0.5f, 0.5f});
     BitmapLabelHelper::resizeLabel(*label, kFitWidthShare * width);
+    // A long line in some languages would shrink below what a phone can show;
+    // at the smallest readable size it still lies well inside the body.
+    label->setScale(platform::ModalLayer::readableScale(label->getScale(), kFont));
     addChild(label, 0, kTextTag);
     setRotation(kTiltDegrees);
 }

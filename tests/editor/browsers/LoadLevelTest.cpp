@@ -3,6 +3,7 @@
 // still report back, delete mode and reopening a level in the editor.
 #include "BrowserFixture.h"
 
+#include "editor/browsers/LabelPlate.h"
 #include "frame/analytics/AnalyticsEvents.h"
 #include "menus/packs/PDLevelpackSelectionNavigationDisplay.h"
 
@@ -318,4 +319,75 @@ TEST_F(LoadLevelBrowser, AnEmptyFolderShowsAnEmptyPage)
     EXPECT_TRUE(browser->getThumbnails().empty());
     EXPECT_EQ(browser->totalPages(), 1);
     EXPECT_TRUE(browser->loadingThumbnails().empty());
+}
+
+namespace {
+
+struct WorldBox {
+    float x0, y0, x1, y1;
+    bool holds(const WorldBox& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
+};
+
+WorldBox worldBox(const engine::Node& node)
+{
+    const engine::Size s = node.getContentSize();
+    const engine::Vec2 a = node.convertToWorldSpace({0, 0}), b = node.convertToWorldSpace({s.width, s.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// The label's whole line lies on a shown plate of its own.
+void expectOnItsPlate(const engine::NodeRef& node, const std::string& what)
+{
+    auto label = std::dynamic_pointer_cast<engine::LabelBMFont>(node);
+    ASSERT_TRUE(label) << what;
+    auto plate = LabelPlate::of(*label);
+    ASSERT_TRUE(plate) << what;
+    EXPECT_TRUE(plate->isVisible()) << what;
+    EXPECT_GT(plate->getContentSize().width, 0) << what << ": the plate's picture is in the sheets";
+    EXPECT_TRUE(worldBox(*plate).holds(worldBox(*label))) << what;
+}
+
+} // namespace
+
+TEST_F(LoadLevelBrowser, TitleInstructionAndNamesStandOnTheirPlatesOnEveryProfile)
+{
+    struct Case {
+        const char* profile;
+        std::uint8_t instruction;  // tablets keep the dimmed instruction, phones show it whole
+    };
+    for (const Case& c : {Case{"tablet", 128}, Case{"phone", 255}, Case{"phone-568", 255}, Case{"tablet-retina", 128}}) {
+        SCOPED_TRACE(c.profile);
+        std::filesystem::remove_all(folder());
+        useProfileWithItsArt(c.profile);
+        saveLevel("A level with a rather long name");
+        saveLevel("Short");
+        auto browser = openLoadLevel();
+        ASSERT_TRUE(browser);
+        readAll(*browser);
+        frames(40);
+        expectOnItsPlate(browser->getTitle(), "title");
+        expectOnItsPlate(browser->getInstruction(), "instruction");
+        EXPECT_EQ(browser->getInstruction()->getOpacity(), c.instruction);
+        auto all = browser->getThumbnails();
+        ASSERT_EQ(all.size(), 2u);
+        for (const auto& t : all)
+            expectOnItsPlate(t->getChildByTag(PDLevelpackThumbnail::kNameLabelTag), "name");
+
+        // Delete mode takes the instruction away with its plate; done brings both back.
+        auto instruction = std::dynamic_pointer_cast<engine::LabelBMFont>(browser->getInstruction());
+        ASSERT_TRUE(instruction);
+        auto plate = LabelPlate::of(*instruction);
+        ASSERT_TRUE(plate);
+        browser->initializeDeletionSequence();
+        frames(70);
+        EXPECT_EQ(instruction->getOpacity(), 0);
+        EXPECT_EQ(plate->getOpacity(), 0);
+        browser->exitDeletionSequence();
+        frames(70);
+        EXPECT_EQ(instruction->getOpacity(), c.instruction);
+        EXPECT_EQ(plate->getOpacity(), 255);
+        browser->waitForReads();
+        engine::Director::resetShared();
+        platform::MainQueue::shared().drain();
+    }
 }

@@ -167,6 +167,32 @@ TEST_F(EditorWidgets, TheErasingHintIsTiltedAndGoesAwayByItself)
     EXPECT_FALSE(hint->isVisible());
 }
 
+TEST_F(EditorWidgets, TheErasingHintIsNeverSmallerThanAPhoneCanShowAndStaysOnItsBody)
+{
+    // The smallest readable text: 9 points on phones, 12 on tablets.
+    struct Case {
+        const char* profile;
+        float smallest;
+    };
+    for (const Case& c : {Case{"phone", 9}, Case{"phone-retina", 9}, Case{"phone-568", 9}, Case{"tablet", 12}})
+        for (const char* language : LocalizationHelper::kShippedLanguages) {
+            SCOPED_TRACE(std::string(c.profile) + " " + language);
+            engine::Director::resetShared();
+            useProfileWithItsArt(c.profile);
+            LocalizationHelper::changeLanguageTo(language, false);
+            scene = PDEditor::scene();
+            engine::Director::shared().runWithScene(scene);
+            frames(1);
+            auto hint = onStage(PDEditorHint::hint());
+            auto text = std::dynamic_pointer_cast<engine::LabelBMFont>(hint->getText());
+            ASSERT_TRUE(text && text->font());
+            const float points = text->font()->configuration().fontSize / text->font()->contentScale();
+            EXPECT_GE(points * text->getScale(), c.smallest - 0.01f);
+            EXPECT_LE(text->boundingBox().size.width, hint->getBody()->getContentSize().width);
+            EXPECT_LE(text->boundingBox().size.height, hint->getBody()->getContentSize().height);
+        }
+}
+
 // Fitted into its narrow place a long "Cancel" would shrink past reading on a
 // phone: it keeps the smallest readable size and stays on the button.
 TEST_F(EditorWidgets, TheCornerCancelLabelStaysReadableAndOnItsButtonInEveryLanguage)
