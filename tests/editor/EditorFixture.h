@@ -100,12 +100,7 @@ protected:
     void useProfileWithItsArt(const std::string& name)
     {
         useProfile(name);
-        auto profile = platform::DeviceProfile::named(name);
-        ASSERT_TRUE(profile) << name;
-        engine::FileUtils::shared().setEditionFolders(profile->isTablet() ? std::vector<std::string>{}
-                                                                          : std::vector<std::string>{"phone"});
-        engine::TextureCache::shared().removeAllTextures();
-        engine::SpriteFrameCache::shared().removeSpriteFrames();
+        fakes::useEditionArt();
     }
     engine::Size win() const { return engine::Director::shared().getWinSize(); }
 

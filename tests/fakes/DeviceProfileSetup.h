@@ -5,9 +5,13 @@
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/BMFont.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "platform/host/DeviceProfile.h"
 
 #include <string>
+#include <vector>
 
 namespace fakes {
 
@@ -23,6 +27,18 @@ inline bool useDeviceProfile(const std::string& name)
     director.getTouchDispatcher().setViewHeight(profile->screenSize().height);
     engine::FileUtils::shared().setContentScale(profile->contentScale());
     return true;
+}
+
+// The art the host picks for the current profile (phones read their own
+// edition first), from empty caches so nothing of another profile stays.
+inline void useEditionArt()
+{
+    const bool tablet = platform::DeviceProfile::current().isTablet();
+    engine::FileUtils::shared().setEditionFolders(tablet ? std::vector<std::string>{} : std::vector<std::string>{"phone"});
+    engine::TextureCache::shared().waitForLoader();
+    engine::TextureCache::shared().removeAllTextures();
+    engine::SpriteFrameCache::shared().removeSpriteFrames();
+    engine::BMFont::purgeCachedFonts();
 }
 
 } // namespace fakes

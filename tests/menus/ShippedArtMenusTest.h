@@ -34,15 +34,9 @@ protected:
 
     void useShippedArt()
     {
-        engine::TextureCache::shared().waitForLoader();
-        engine::TextureCache::shared().removeAllTextures();
-        engine::SpriteFrameCache::shared().removeSpriteFrames();
-        engine::BMFont::purgeCachedFonts();
         platform::Files::setBundleFolder(PLANDREL_BUNDLE_DIR);
         engine::FileUtils::shared().setBundleRoot(PLANDREL_BUNDLE_DIR);
-        // Phones read their own edition of the art first, as the host sets it up.
-        const bool tablet = platform::DeviceProfile::current().isTablet();
-        engine::FileUtils::shared().setEditionFolders(tablet ? std::vector<std::string>{} : std::vector<std::string>{"phone"});
+        fakes::useEditionArt();
         LocalizationHelper::reset();
         LocalizationHelper::setBundlePath(PLANDREL_BUNDLE_DIR);
         LocalizationHelper::changeLanguageTo(m_language, false);

@@ -58,11 +58,8 @@ void TextFitTest::use(const char* profile, const char* language)
     m_world.reset();
     m_world = std::make_unique<GameWorld>(nullptr, profile);
     ASSERT_TRUE(fakes::useDeviceProfile(profile));
+    fakes::useEditionArt();
     const bool tablet = platform::DeviceProfile::current().isTablet();
-    engine::FileUtils::shared().setEditionFolders(tablet ? std::vector<std::string>{} : std::vector<std::string>{"phone"});
-    engine::TextureCache::shared().removeAllTextures();
-    engine::SpriteFrameCache::shared().removeSpriteFrames();
-    engine::BMFont::purgeCachedFonts();
     LocalizationHelper::changeLanguageTo(language, false);
     m_minimum = tablet ? kTabletMinimum : kPhoneMinimum;
 }

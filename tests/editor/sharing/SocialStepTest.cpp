@@ -91,13 +91,8 @@ protected:
     void switchProfile(const std::string& name)
     {
         engine::Director::resetShared();
-        engine::TextureCache::shared().waitForLoader();
-        engine::TextureCache::shared().removeAllTextures();
-        engine::SpriteFrameCache::shared().removeSpriteFrames();
         useProfile(name);
-        // The phone edition's art and fonts, as the game picks them at start.
-        const bool tablet = platform::DeviceProfile::named(name)->isTablet();
-        engine::FileUtils::shared().setEditionFolders(tablet ? std::vector<std::string>{} : std::vector<std::string>{"phone"});
+        fakes::useEditionArt();
     }
 
     // The editor on the social step with a short link and a theme.

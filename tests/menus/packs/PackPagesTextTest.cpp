@@ -54,14 +54,9 @@ protected:
     {
         auto [profile, language] = GetParam();
         ASSERT_TRUE(fakes::useDeviceProfile(profile));
-        auto& files = engine::FileUtils::shared();
-        files.setBundleRoot(PLANDREL_BUNDLE_DIR);
-        bool tablet = platform::DeviceProfile::current().isTablet();
-        files.setEditionFolders(tablet ? std::vector<std::string>{} : std::vector<std::string>{"phone"});
+        engine::FileUtils::shared().setBundleRoot(PLANDREL_BUNDLE_DIR);
         platform::Files::setBundleFolder(PLANDREL_BUNDLE_DIR);
-        engine::TextureCache::shared().removeAllTextures();
-        engine::SpriteFrameCache::shared().removeSpriteFrames();
-        engine::BMFont::purgeCachedFonts();
+        fakes::useEditionArt();
         PDUserInterfaceHelper::sharedUIHelper().setLayoutFileForTesting(std::nullopt);
         LocalizationHelper::reset();
         LocalizationHelper::setBundlePath(PLANDREL_BUNDLE_DIR);

@@ -41,13 +41,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(fakes::useDeviceProfile(GetParam().name));
-        auto& files = engine::FileUtils::shared();
-        files.setBundleRoot(PLANDREL_BUNDLE_DIR);
-        bool tablet = platform::DeviceProfile::current().isTablet();
-        files.setEditionFolders(tablet ? std::vector<std::string>{} : std::vector<std::string>{"phone"});
+        engine::FileUtils::shared().setBundleRoot(PLANDREL_BUNDLE_DIR);
         platform::Files::setBundleFolder(PLANDREL_BUNDLE_DIR);
-        engine::TextureCache::shared().removeAllTextures();
-        engine::SpriteFrameCache::shared().removeSpriteFrames();
+        fakes::useEditionArt();
         PDUserInterfaceHelper::sharedUIHelper().setLayoutFileForTesting(std::nullopt);
         progress::GameData::initLevelPacks();
         progress::GameData::setGameState(progress::GameState::defaultGameState());
