@@ -1,6 +1,6 @@
 #include "editor/menus/PDEditorSetThemeMenu.h"
 
-#include "editor/menus/PDEditorLabelPlate.h"
+#include "editor/widgets/LabelPlate.h"
 #include "editor/menus/PDEditorThemeThumbnail.h"
 #include "editor/steps/PDEditorStepNavigationButton.h"
 #include "editor/widgets/PDEditorCancelCornerButton.h"
@@ -90,7 +90,7 @@ void PDEditorSetThemeMenu::initWithTarget(Action cancelSelector)
     }
     // Clear of the corner button (its box is its shown place now), with the
     // title's plate: on a phone the layout puts the letters under it.
-    const float plateRoom = PDEditorLabelPlate::kMargin * BitmapLabelHelper::lettersBox(*title).size.height * title->getScale();
+    const float plateRoom = kTitlePlateMargin * BitmapLabelHelper::lettersBox(*title).size.height * title->getScale();
     ScreenTitle::place(*title, title->getPosition(), cancel->boundingBox(), {}, win,
                        (tablet ? ScreenTitle::kTabletGap : ScreenTitle::kPhoneGap) + plateRoom);
     mutableButtons().push_back(cancel);
@@ -106,7 +106,9 @@ void PDEditorSetThemeMenu::initWithTarget(Action cancelSelector)
     items->setVisible(false);
     items->setOpacity(0);
     // The plate goes under the item menu, so the buttons stay whole over it.
-    if (auto plate = PDEditorLabelPlate::standUnder(*title, kTitlePlate)) addChild(plate, 0, kTitlePlateTag);
+    if (auto plate = LabelPlate::standUnder(*title, kTitlePlate, LabelPlate::Fit::Letters,
+                                            {kTitlePlateMargin, kTitlePlateMargin}))
+        addChild(plate, 0, kTitlePlateTag);
     addChild(items, 0, kMenuTag);
     title->setOpacity(0);
     addChild(title, 0, kTitleTag);
