@@ -126,6 +126,20 @@ protected:
         return true;
     }
 
+    // A new editor scene on the profile in the language; the scene before
+    // leaves first, taking its sheets with it.
+    engine::SceneRef openEditorOn(const std::string& profile, const std::string& language)
+    {
+        useProfile(profile);
+        LocalizationHelper::changeLanguageTo(language, false);
+        engine::Director::shared().runWithScene(engine::Scene::create());
+        frames(1);
+        auto scene = PDEditor::scene();
+        engine::Director::shared().runWithScene(scene);
+        frames(1);
+        return scene;
+    }
+
     PDEditorRef open()
     {
         engine::Director::shared().runWithScene(PDEditor::scene());
