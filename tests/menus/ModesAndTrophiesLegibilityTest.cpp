@@ -39,9 +39,7 @@ TEST_F(Legibility, GameModeCardTextsStayOnTheirCards)
     for (const char* profile : kProfiles)
         for (const char* language : LocalizationHelper::kShippedLanguages) {
             SCOPED_TRACE(std::string(profile) + " " + language);
-            engine::Director::resetShared();
-            useLanguage(language);
-            useProfileWithShippedArt(profile);
+            startOn(profile, language);
             // Once all open (play buttons, the marker on Advanced), once all but Normal locked.
             for (int stars : {60, 0}) {
                 freshGameState();
@@ -74,10 +72,7 @@ TEST_F(Legibility, TrophyPlateTextsStayOnThePlate)
     for (const char* profile : kProfiles)
         for (const char* language : LocalizationHelper::kShippedLanguages) {
             SCOPED_TRACE(std::string(profile) + " " + language);
-            engine::Director::resetShared();
-            useLanguage(language);
-            useProfileWithShippedArt(profile);
-            freshGameState();
+            startOn(profile, language);
             runScreen(TrophyRoom::scene());
             auto room = screen<TrophyRoom>();
             ASSERT_TRUE(room);

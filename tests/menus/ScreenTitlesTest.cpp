@@ -50,10 +50,7 @@ protected:
         for (const char* profile : kProfiles)
             for (const char* language : LocalizationHelper::kShippedLanguages) {
                 SCOPED_TRACE(std::string(profile) + " " + language);
-                engine::Director::resetShared();
-                useLanguage(language);
-                useProfileWithShippedArt(profile);
-                freshGameState();
+                startOn(profile, language);
                 runScreen(make());
                 const Shown shown = look();
                 ASSERT_TRUE(shown.title);

@@ -47,6 +47,16 @@ protected:
         LocalizationHelper::changeLanguageTo(code, false);
     }
 
+    // A new run on `profile` in `language`: a fresh director, that edition's
+    // art and texts, and a new player's game state.
+    void startOn(const std::string& profile, const std::string& language)
+    {
+        engine::Director::resetShared();
+        useLanguage(language);
+        useProfileWithShippedArt(profile);
+        freshGameState();
+    }
+
     // A new player's game state over the same catalogue.
     void freshGameState()
     {

@@ -366,10 +366,7 @@ TEST_F(GameModes, TitlesClearTheLineUnderThemAndTheStarsHeaderStaysReadable)
         const bool tablet = std::string(profile) == "tablet";
         for (const char* language : {"en", "de", "fr", "es", "it", "pt", "ru"}) {
             SCOPED_TRACE(std::string(profile) + " " + language);
-            engine::Director::resetShared();
-            useProfileWithShippedArt(profile);
-            useLanguage(language);
-            freshGameState();
+            startOn(profile, language);
             auto s = open();
             for (int mode : kModes) {
                 auto card = info(s, mode);
