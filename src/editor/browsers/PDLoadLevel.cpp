@@ -1,6 +1,6 @@
 #include "editor/browsers/PDLoadLevel.h"
 
-#include "editor/browsers/LabelPlate.h"
+#include "editor/widgets/LabelPlate.h"
 
 #include "editor/level/PDEditorLevelData.h"
 #include "engine/actions/ActionEase.h"
@@ -81,7 +81,7 @@ void PDLoadLevel::init()
         MenuArt::label(kInstructionFont, LocalizationHelper::localizeString(kInstructionKey), {0, 0.5f});
     instruction->setPosition(w.width / 2 - p(kInstructionLeft), w.height / 2 - p(kInstructionDown));
     instruction->setOpacity(instructionOpacity());
-    LabelPlate::under(*instruction, kInstructionPlateFrame);
+    LabelPlate::under(*instruction, kInstructionPlateFrame, LabelPlate::Fit::Line, kInstructionPlateMargins);
     addChild(instruction, 0, kInstructionTag);
 
     std::weak_ptr<PDLoadLevel> weak = selfBrowser();
@@ -107,7 +107,7 @@ engine::NodeRef PDLoadLevel::createBackground() { return Background::backgroundW
 engine::LabelBMFontRef PDLoadLevel::createTitle()
 {
     auto title = MenuArt::label(kTitleFont, LocalizationHelper::localizeString(kTitleKey));
-    LabelPlate::under(*title, kTitlePlateFrame, kTitlePlateMargin);
+    LabelPlate::under(*title, kTitlePlateFrame, LabelPlate::Fit::Line, kTitlePlateMargins);
     return title;
 }
 

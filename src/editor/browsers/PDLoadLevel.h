@@ -48,8 +48,10 @@ public:
     // Under the grey title a paper plate, under the white instruction a dark one.
     static constexpr const char* kTitlePlateFrame = "editor_load_level_title_plate.png";
     // The big title needs less room; on a phone the back button stands close to its left.
-    static constexpr float kTitlePlateMargin = 0.2f;
-    static constexpr const char* kInstructionPlateFrame = "editor_load_level_text_plate.png";
+    static constexpr LabelPlate::Margins kTitlePlateMargins{0.2f, 0.1f};
+    // The instruction stands on the names' dark plate, with as much room.
+    static constexpr const char* kInstructionPlateFrame = PDLoadLevelThumbnail::kNamePlateFrame;
+    static constexpr LabelPlate::Margins kInstructionPlateMargins = PDLoadLevelThumbnail::kNamePlateMargins;
 
     static engine::SceneRef scene();
     static PDLoadLevelRef layer();

@@ -1,6 +1,6 @@
 #include "editor/browsers/PDLoadLevelThumbnail.h"
 
-#include "editor/browsers/LabelPlate.h"
+#include "editor/widgets/LabelPlate.h"
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
@@ -232,7 +232,7 @@ void PDLoadLevelThumbnail::changeLevelpackNameTo(const std::string& text)
     }
     // The name stands below the card on the desk: a dark plate under it, faded with it.
     label->setCascadeOpacityEnabled(true);
-    LabelPlate::under(*label, kNamePlateFrame);
+    LabelPlate::under(*label, kNamePlateFrame, LabelPlate::Fit::Line, kNamePlateMargins);
 }
 
 void PDLoadLevelThumbnail::showDeletionState()

@@ -8,6 +8,7 @@
 #include "editor/browsers/PDLoadLevelThumbnailDelegate.h"
 #include "editor/level/PDEditorLevelData.h"
 #include "editor/menus/PDEditorThemeThumbnail.h"
+#include "editor/widgets/LabelPlate.h"
 
 #include <atomic>
 #include <memory>
@@ -31,6 +32,8 @@ public:
     // A name may be this many icon widths wide; longer ones lose two characters at a time.
     static constexpr float kNameWidthShare = 1.4f;
     static constexpr const char* kNamePlateFrame = "editor_load_level_text_plate.png";
+    // Room around the name, in parts of its line height: left and right, above and below.
+    static constexpr LabelPlate::Margins kNamePlateMargins{0.45f, 0.1f};
     static constexpr std::size_t kNameCutCharacters = 2;
     static constexpr const char* kNoImageSuffix = "_noimage";
     static constexpr const char* kLoadingLabelKey = "loading_label";

@@ -1,6 +1,6 @@
 #include "editor/menus/PDEditorSetThemeMenu.h"
 
-#include "editor/menus/PDEditorLabelPlate.h"
+#include "editor/widgets/LabelPlate.h"
 #include "editor/menus/PDEditorThemeThumbnail.h"
 #include "editor/steps/PDEditorStepNavigationButton.h"
 #include "editor/widgets/PDEditorCancelCornerButton.h"
@@ -100,7 +100,9 @@ void PDEditorSetThemeMenu::initWithTarget(Action cancelSelector)
     items->setOpacity(0);
     // On a phone the title reaches under the corner cancel button: its plate
     // goes under the item menu, so the button stays whole over it.
-    if (auto plate = PDEditorLabelPlate::standUnder(*title, kTitlePlate)) addChild(plate, 0, kTitlePlateTag);
+    if (auto plate = LabelPlate::standUnder(*title, kTitlePlate, LabelPlate::Fit::Letters,
+                                            {kTitlePlateMargin, kTitlePlateMargin}))
+        addChild(plate, 0, kTitlePlateTag);
     addChild(items, 0, kMenuTag);
     title->setOpacity(0);
     addChild(title, 0, kTitleTag);

@@ -42,6 +42,9 @@ public:
     static constexpr unsigned kCardVerticalSpace = 190;
     // The grey title is made for paper, not for the dim around it.
     static constexpr const char* kTitlePlate = "editor_set_theme_title_plate.png";
+    // How far the plate reaches past the title's letters on every side, in
+    // shares of their height: clear of the ring of pixels a reader sees around them.
+    static constexpr float kTitlePlateMargin = 0.3f;
 
     static PDEditorSetThemeMenuRef menuTarget(Action cancelSelector);
     void initWithTarget(Action cancelSelector);

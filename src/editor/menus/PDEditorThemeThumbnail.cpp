@@ -1,6 +1,6 @@
 #include "editor/menus/PDEditorThemeThumbnail.h"
 
-#include "editor/menus/PDEditorLabelPlate.h"
+#include "editor/widgets/LabelPlate.h"
 #include "engine/actions/ActionInterval.h"
 #include "frame/text/BitmapLabelHelper.h"
 #include "frame/ui/PDHelper.h"
@@ -48,7 +48,9 @@ void PDEditorThemeThumbnail::setThemeName(const std::string& text)
     const float room = getIcon() ? getIcon()->getContentSize().width : 0;
     if (!PDHelper::currentDeviceIsiPad() && width > 0 && room > 0)
         name->setScale(std::clamp(room / width, name->getScale(), kLargestNameScale));
-    PDEditorLabelPlate::layUnder(*name, kNamePlate);
+    // The plate fades with the name.
+    name->setCascadeOpacityEnabled(true);
+    LabelPlate::under(*name, kNamePlate, LabelPlate::Fit::Letters, {kNamePlateMargin, kNamePlateMargin});
 }
 
 void PDEditorThemeThumbnail::markAsCurrent()

@@ -18,6 +18,9 @@ public:
     // In the theme menu the white name stands over the dimmed editor, not on
     // an info panel: a black tag of its own keeps its thin strokes clear.
     static constexpr const char* kNamePlate = "editor_theme_name_plate.png";
+    // How far the tag reaches past the letters on every side, in shares of
+    // their height: clear of the ring of pixels a reader sees around them.
+    static constexpr float kNamePlateMargin = 0.3f;
 
     static PDEditorThemeThumbnailRef levelpackThumbnailWithID(std::uint32_t id, const std::optional<std::string>& icon);
     void initWithID(std::uint32_t id, const std::optional<std::string>& andIconFilename) override;

@@ -3,7 +3,7 @@
 // still report back, delete mode and reopening a level in the editor.
 #include "BrowserFixture.h"
 
-#include "editor/browsers/LabelPlate.h"
+#include "editor/widgets/LabelPlate.h"
 #include "frame/analytics/AnalyticsEvents.h"
 #include "menus/packs/PDLevelpackSelectionNavigationDisplay.h"
 

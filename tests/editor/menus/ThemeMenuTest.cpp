@@ -4,7 +4,7 @@
 // and names that stand on plates of their own.
 #include "EditorFixture.h"
 
-#include "editor/menus/PDEditorLabelPlate.h"
+#include "editor/widgets/LabelPlate.h"
 #include "editor/menus/PDEditorSetThemeMenu.h"
 #include "frame/text/BitmapLabelHelper.h"
 #include "menus/packs/PDLevelpackNavigationButton.h"
@@ -257,10 +257,10 @@ TEST_F(ThemeMenu, TheTitleAndEveryThemeNameStandOnTheirOwnPlates)
             auto title = m->getChildByTag<engine::LabelBMFont>(PDEditorSetThemeMenu::kTitleTag);
             auto holder = m->getChildByTag(PDEditorSetThemeMenu::kTitlePlateTag);
             ASSERT_TRUE(title && holder);
-            auto plate = holder->getChildByTag(PDEditorLabelPlate::kPlateTag);
+            auto plate = holder->getChildByTag(LabelPlate::kTag);
             ASSERT_TRUE(plate);
             const Box letters = lettersOf(*title);
-            const float margin = PDEditorLabelPlate::kMargin * (letters.y1 - letters.y0) * 0.99f;
+            const float margin = PDEditorSetThemeMenu::kTitlePlateMargin * (letters.y1 - letters.y0) * 0.99f;
             EXPECT_TRUE(boxOf(*plate).holds(letters, margin));
             // Drawn before the item menu (the corner cancel button stays whole
             // over it), the title after it.
@@ -278,10 +278,10 @@ TEST_F(ThemeMenu, TheTitleAndEveryThemeNameStandOnTheirOwnPlates)
                 auto name = c->getChildByTag<engine::LabelBMFont>(PDLevelpackThumbnail::kNameLabelTag);
                 ASSERT_TRUE(name);
                 SCOPED_TRACE(name->getString());
-                auto tag = name->getChildByTag(PDEditorLabelPlate::kPlateTag);
+                auto tag = name->getChildByTag(LabelPlate::kTag);
                 ASSERT_TRUE(tag);
                 const Box nameLetters = lettersOf(*name);
-                const float nameMargin = PDEditorLabelPlate::kMargin * (nameLetters.y1 - nameLetters.y0) * 0.99f;
+                const float nameMargin = PDEditorThemeThumbnail::kNamePlateMargin * (nameLetters.y1 - nameLetters.y0) * 0.99f;
                 EXPECT_TRUE(boxOf(*tag).holds(nameLetters, nameMargin));
                 EXPECT_GE(name->getScale(), packScale - 1e-4f);
                 EXPECT_GE(points(*name), platform::ModalLayer::smallestTextPoints() - 0.01f);
@@ -300,7 +300,7 @@ TEST_F(ThemeMenu, TheTitleAndEveryThemeNameStandOnTheirOwnPlates)
             EXPECT_TRUE(!holder->isVisible() || plate->displayedOpacity() == 0);
             for (auto& c : m->getLevelpackThumbnails()) {
                 auto name = c->getChildByTag(PDLevelpackThumbnail::kNameLabelTag);
-                EXPECT_EQ(name->getChildByTag(PDEditorLabelPlate::kPlateTag)->displayedOpacity(), 0);
+                EXPECT_EQ(name->getChildByTag(LabelPlate::kTag)->displayedOpacity(), 0);
             }
         }
 }
