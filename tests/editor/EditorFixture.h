@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fakes/DeviceProfileSetup.h"
+#include "fakes/TestStage.h"
 #include "fakes/TouchInput.h"
 #include "fakes/RecordingAnalyticsClient.h"
 
@@ -41,24 +42,13 @@ protected:
 
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::path(PLANDREL_BINARY_DIR) / "test-scratch" /
-               (std::string("editor.") + info->test_suite_name() + "." + info->name());
-        fs::remove_all(root);
+        root = fakes::freshScratchFolder("editor");
         documents = root / "documents";
-        fs::create_directories(documents);
-        const fs::path bundle = PLANDREL_BUNDLE_DIR;
-
-        engine::Director::resetShared();
-        platform::Files::setBundleFolder(bundle);
-        platform::Files::setDocumentsFolder(documents);
-        engine::FileUtils::shared().setBundleRoot(bundle.string());
-        engine::TextureCache::shared().removeAllTextures();
-        engine::SpriteFrameCache::shared().removeSpriteFrames();
+        std::filesystem::create_directories(documents);
+        fakes::freshEngine(PLANDREL_BUNDLE_DIR, documents);
         useProfile("tablet");
         LocalizationHelper::reset();
-        LocalizationHelper::setBundlePath(bundle.string());
+        LocalizationHelper::setBundlePath(PLANDREL_BUNDLE_DIR);
         LocalizationHelper::changeLanguageTo("en", false);
         platform::AlertCenter::shared().reset();
         analytics = &fakes::RecordingAnalyticsClient::install();
@@ -79,15 +69,7 @@ protected:
     void TearDown() override
     {
         if (auto e = editor()) e->waitForUndoImage();
-        engine::Director::resetShared();
-        engine::TextureCache::shared().waitForLoader();
-        engine::TextureCache::shared().removeAllTextures();
-        engine::SpriteFrameCache::shared().removeSpriteFrames();
-        platform::MainQueue::shared().drain();
-        LoadingScene::unregisterAllTargetScenes();
-        platform::AlertCenter::shared().reset();
-        platform::AnalyticsClient::setShared(nullptr);
-        LocalizationHelper::reset();
+        fakes::clearStage();
         progress::GameData::setGameState(nullptr);
         progress::GameData::setLevelPacks({});
         engine::FileUtils::shared().setEditionFolders({});
@@ -124,6 +106,20 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return true;
+    }
+
+    // A new editor scene on the profile in the language; the scene before
+    // leaves first, taking its sheets with it.
+    engine::SceneRef openEditorOn(const std::string& profile, const std::string& language)
+    {
+        useProfile(profile);
+        LocalizationHelper::changeLanguageTo(language, false);
+        engine::Director::shared().runWithScene(engine::Scene::create());
+        frames(1);
+        auto scene = PDEditor::scene();
+        engine::Director::shared().runWithScene(scene);
+        frames(1);
+        return scene;
     }
 
     PDEditorRef open()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fakes/DeviceProfileSetup.h"
+#include "fakes/TestStage.h"
 #include "fakes/TouchInput.h"
 
 #include "engine/base/Director.h"
@@ -39,23 +40,14 @@ protected:
 
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::path(PLANDREL_BINARY_DIR) / "test-scratch" /
-               (std::string("frame.") + info->test_suite_name() + "." + info->name());
-        fs::remove_all(root);
+        root = fakes::freshScratchFolder("frame");
         bundle = root / "bundle";
         documents = root / "documents";
-        fs::create_directories(bundle);
-        fs::create_directories(documents);
+        std::filesystem::create_directories(bundle);
+        std::filesystem::create_directories(documents);
         buildBundle();
 
-        engine::Director::resetShared();
-        platform::Files::setBundleFolder(bundle);
-        platform::Files::setDocumentsFolder(documents);
-        engine::FileUtils::shared().setBundleRoot(bundle.string());
-        engine::TextureCache::shared().removeAllTextures();
-        engine::SpriteFrameCache::shared().removeSpriteFrames();
+        fakes::freshEngine(bundle, documents);
         useProfile("tablet");
 
         LocalizationHelper::reset();
@@ -72,17 +64,10 @@ protected:
 
     void TearDown() override
     {
-        engine::Director::resetShared();
-        engine::TextureCache::shared().waitForLoader();
-        engine::TextureCache::shared().removeAllTextures();
-        engine::SpriteFrameCache::shared().removeSpriteFrames();
-        LoadingScene::unregisterAllTargetScenes();
+        fakes::clearStage();
         AppDelegateHooks::shared() = AppDelegateHooks{};
         Options::setSettingsAccess(nullptr);
-        LocalizationHelper::reset();
-        platform::AlertCenter::shared().reset();
         platform::AudioEngine::setShared(nullptr);
-        platform::AnalyticsClient::setShared(nullptr);
         std::filesystem::remove_all(root);
     }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fakes/DeviceProfileSetup.h"
+#include "fakes/TestStage.h"
 #include "fakes/TouchInput.h"
 
 #include "MenuRecordingAudio.h"
@@ -56,22 +57,13 @@ protected:
 
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::path(PLANDREL_BINARY_DIR) / "test-scratch" /
-               (std::string("menus.") + info->test_suite_name() + "." + info->name());
-        fs::remove_all(root);
+        root = fakes::freshScratchFolder("menus");
         bundle = root / "bundle";
         documents = root / "documents";
-        fs::create_directories(bundle);
-        fs::create_directories(documents);
+        std::filesystem::create_directories(bundle);
+        std::filesystem::create_directories(documents);
 
-        engine::Director::resetShared();
-        platform::Files::setBundleFolder(bundle);
-        platform::Files::setDocumentsFolder(documents);
-        engine::FileUtils::shared().setBundleRoot(bundle.string());
-        engine::TextureCache::shared().removeAllTextures();
-        engine::SpriteFrameCache::shared().removeSpriteFrames();
+        fakes::freshEngine(bundle, documents);
         useProfile("tablet");
         buildBundle();
 
@@ -102,18 +94,11 @@ protected:
 
     void TearDown() override
     {
-        engine::Director::resetShared();
-        engine::TextureCache::shared().waitForLoader();
-        engine::TextureCache::shared().removeAllTextures();
-        engine::SpriteFrameCache::shared().removeSpriteFrames();
-        LoadingScene::unregisterAllTargetScenes();
+        fakes::clearStage();
         platform::NotificationCenter::shared().removeObserverById(m_saveObserver);
-        platform::AlertCenter::shared().reset();
         platform::MailComposer::resetOutboxFolder();
         platform::UrlOpener::setShared(nullptr);
         platform::AudioEngine::setShared(nullptr);
-        platform::AnalyticsClient::setShared(nullptr);
-        LocalizationHelper::reset();
         progress::GameData::setGameState(nullptr);
         progress::GameData::setLevelPacks({});
         std::filesystem::remove_all(root);

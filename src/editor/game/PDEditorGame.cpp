@@ -216,12 +216,7 @@ void PDEditorGame::levelCompleted()
                                                                 mode == progress::kGameModePro, level->cheatUsed());
     const bool improved = state->setScore(score, time, path);
 
-    hud->hidePlandrelGroupSwitch();
-    if (improved) {
-        hud->showResultImprovedPopup();
-        state->unlockAchievementWithID("ResultImproved");
-    }
-    if (before) state->unlockAchievementWithID("PlayTwice");
+    showResult(*hud, improved, before);
 
     platform::AnalyticsParameters details{
         {"levelpack_name", LocalizationHelper::localizeString(levelsPack()->title(), "en")},
@@ -250,14 +245,8 @@ void PDEditorGame::continueButtonClicked()
 {
     auto hud = getHUD();
     if (!hud) return;
-    if (hud->isLevelCompletePopupVisible()) {
-        hud->hideLevelCompletePopup();
-        hud->hideBackToMenuButton();
-        hud->showBackToMenuButtonWithDelay(0);
-        // Custom levels add up to no pack score: the popup shows none.
-        hud->showLevelPackCompletePopupWithScore(0);
-        return;
-    }
+    // Custom levels add up to no pack score: the popup shows none.
+    if (showPackPopupInsteadOfLevels(*hud, 0)) return;
     auto router = LoadingScene::sceneWithTargetScene(TargetScene::kLevelPackSelection, hud->backgroundFile());
     router->setLevelPackID(kCustomLevelsPageID);
     router->replaceRunningScene();

@@ -146,6 +146,14 @@ protected:
                                           const char* textKey);
     static void alertLevelUnavailable(const char* textKey);
 
+    // ---- a won level, as both games show it ----
+    // The group switch goes; a better result than before gets its popup and
+    // achievement, a level won again its own achievement.
+    static void showResult(HUDLayer& hud, bool improved, bool completedBefore);
+    // Continue on the level's popup: the pack's popup with this score takes
+    // its place, with the back button at once. False when no level popup is up.
+    static bool showPackPopupInsteadOfLevels(HUDLayer& hud, unsigned packScore);
+
 private:
     GameLevelRef makeLevel(int index, const TutorialChoice& tutorial);
     void replaceTutorial(const TutorialChoice& tutorial);

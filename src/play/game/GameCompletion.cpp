@@ -53,14 +53,9 @@ void Game::levelCompleted()
                                                              mode == progress::kGameModePro, level->cheatUsed());
     bool improved = state->setScore(score, level->getPlayTime(), index, p);
     state->unblockLevelWithID(index + 1, p);
-    hud->hidePlandrelGroupSwitch();
+    showResult(*hud, improved, completedBefore);
     const int total = m_levelsPack->count();
     const int done = state->getCompletedLevelsInLevelPackID(p);
-    if (improved) {
-        hud->showResultImprovedPopup();
-        state->unlockAchievementWithID("ResultImproved");
-    }
-    if (completedBefore) state->unlockAchievementWithID("PlayTwice");
 
     const std::string packName = englishPackTitle(*m_levelsPack);
     const std::string packID = std::to_string(m_currentLevelPackID);
@@ -114,6 +109,27 @@ void Game::levelCompleted()
     platform::NotificationCenter::shared().postNotification("eventSaveGameProgress");
 }
 
+void Game::showResult(HUDLayer& hud, bool improved, bool completedBefore)
+{
+    auto state = GameData::getGameState();
+    hud.hidePlandrelGroupSwitch();
+    if (improved) {
+        hud.showResultImprovedPopup();
+        state->unlockAchievementWithID("ResultImproved");
+    }
+    if (completedBefore) state->unlockAchievementWithID("PlayTwice");
+}
+
+bool Game::showPackPopupInsteadOfLevels(HUDLayer& hud, unsigned packScore)
+{
+    if (!hud.isLevelCompletePopupVisible()) return false;
+    hud.hideLevelCompletePopup();
+    hud.hideBackToMenuButton();
+    hud.showBackToMenuButtonWithDelay(0);
+    hud.showLevelPackCompletePopupWithScore(packScore);
+    return true;
+}
+
 void Game::checkForAchievements()
 {
     auto level = getCurrentLevel();
@@ -157,13 +173,8 @@ void Game::continueButtonClicked()
 {
     auto hud = getHUD();
     if (!hud) return;
-    if (hud->isLevelCompletePopupVisible()) {
-        hud->hideLevelCompletePopup();
-        hud->hideBackToMenuButton();
-        hud->showBackToMenuButtonWithDelay(0);
-        hud->showLevelPackCompletePopupWithScore(GameData::getGameState()->getTotalScoreInLevelPackID(packIndex()));
-        return;
-    }
+    const auto packScore = static_cast<unsigned>(GameData::getGameState()->getTotalScoreInLevelPackID(packIndex()));
+    if (showPackPopupInsteadOfLevels(*hud, packScore)) return;
     // The page of the next pack, but never past the last normal pack.
     int lastNormal = 0;
     for (const auto& pack : GameData::getLevelPacks())

@@ -103,6 +103,17 @@ protected:
         }
         EXPECT_TRUE(browser.loadingThumbnails().empty());
     }
+    // Once every read is back and the cards have faded in, taps the level at
+    // `index` on the page and lets the router lead on.
+    void tapLevelOnceRead(PDLoadLevel& browser, std::size_t index)
+    {
+        readAll(browser);
+        frames(40);
+        const auto levels = browser.getThumbnails();
+        ASSERT_LT(index, levels.size());
+        tap(centreOf(*levels[index]));
+        settle();
+    }
     static int count(const std::vector<PDLoadLevelThumbnailRef>& list, bool (PDLoadLevelThumbnail::*flag)() const)
     {
         int n = 0;

@@ -169,10 +169,7 @@ TEST_F(CustomLevelBrowser, ATappedLevelPlaysInTheCustomLevelGame)
 {
     const auto paths = saveLevels(3, progress::GameData::kDownloadedLevelsFolder);
     auto browser = openPack(downloaded());
-    readAll(*browser);
-    frames(40);
-    tap(centreOf(*browser->getThumbnails()[2]));
-    settle();
+    tapLevelOnceRead(*browser, 2);
     ASSERT_EQ(visits.size(), 1u);
     EXPECT_EQ(visits[0].target, TargetScene::kCustomLevelGame);
     EXPECT_EQ(visits[0].parameters.levelPackID, downloaded()) << "the pack's position, not its id";

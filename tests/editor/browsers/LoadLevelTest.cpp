@@ -149,10 +149,7 @@ TEST_F(LoadLevelBrowser, ATappedLevelOpensInTheEditorButNotWhileItLoads)
     EXPECT_TRUE(visits.empty()) << "a level still being read cannot be opened";
 
     browser = openLoadLevel();
-    readAll(*browser);
-    frames(40);
-    tap(centreOf(*browser->getThumbnails()[1]));
-    settle();
+    tapLevelOnceRead(*browser, 1);
     ASSERT_EQ(visits.size(), 1u);
     EXPECT_EQ(visits[0].target, TargetScene::kEditor);
     ASSERT_TRUE(visits[0].parameters.levelPath);

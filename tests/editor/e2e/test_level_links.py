@@ -19,12 +19,10 @@ import urllib.request
 
 SOURCE = os.environ.get("PLANDREL_SOURCE_DIR", "../../..")
 BUILD = os.environ.get("PLANDREL_BINARY_DIR", "build")
-BINARY = os.path.join(BUILD, "plandrel3d")
-BUNDLE = os.environ.get("PLANDREL_BUNDLE_DIR", os.path.join(BUILD, "bundle"))
 SCREENS = os.path.join(BUILD, "review", "screens")
-ENV = dict(os.environ, ALSOFT_DRIVERS="null", SDL_VIDEODRIVER="offscreen")
 sys.path.insert(0, os.path.join(SOURCE, "tests", "review"))
-from game_robot import corners, walk  # noqa: E402
+import game_robot  # noqa: E402
+from game_robot import BINARY, BUNDLE, ENV, walk  # noqa: E402
 
 # Level states, and the most downloaded files the folder keeps.
 PLAYING, COMPLETED = 201, 202
@@ -42,17 +40,6 @@ def find(node, cls=None, tag=None):
     for n, _ in walk(node):
         if (cls is None or n["class"] == cls) and (tag is None or n.get("tag") == tag):
             return n
-    return None
-
-
-def find_any(node, cls):
-    """Also invisible nodes."""
-    if node.get("class") == cls:
-        return node
-    for child in node.get("children", []):
-        found = find_any(child, cls)
-        if found:
-            return found
     return None
 
 
@@ -80,45 +67,45 @@ class LinkServer:
         self.proc.stdout.close()
 
 
-class Game:
-    """The game on its line protocol; `extra` are more options (--open URL)."""
+class Game(game_robot.Game):
+    """The robot's game, started with more options (`extra`: --open URL) and a
+    cloud store of its own; `wait_for` fails the test with what was shown."""
+
+    W, H = 1024, 768
 
     def __init__(self, data, extra=(), env=None):
+        # The robot's own start takes no more options: this one adds the link.
         args = [BINARY, "--bundle", BUNDLE, "--data-dir", data, "--headless", "--seed", "5",
                 "--script", "-"] + list(extra)
         # A cloud store of its own, not the one beside every other data folder in /tmp.
         env = env or dict(ENV, PLANDREL_CLOUD_FOLDER=os.path.join(data, "cloud"))
-        self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True, env=env)
-        self.W, self.H = 1024, 768
+        self.attach(subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True, env=env))
 
-    def send(self, *lines):
-        self.proc.stdin.write("".join(line + "\n" for line in lines))
-        self.proc.stdin.flush()
+    @classmethod
+    def running(cls, proc):
+        """A game some other command started on the line protocol."""
+        game = cls.__new__(cls)
+        game.attach(proc)
+        return game
+
+    def attach(self, proc):
+        self.proc, self.height = proc, None
 
     def dump(self):
-        self.send("dump")
-        while True:
-            line = self.proc.stdout.readline()
-            if not line:
-                raise RuntimeError("the game ended")
-            if line.startswith("{"):
-                return json.loads(line)
+        try:
+            return super().dump()
+        except TypeError:
+            # Asked before the first scene runs, the game has no root to
+            # measure yet, nor a scene to show an alert on.
+            return {"root": None, "alerts": []}
 
-    def until(self, test, what, seconds=60):
-        deadline = time.time() + seconds
-        while True:
+    def wait_for(self, test, what, seconds=60):
+        d = self.until(test, patience=seconds)
+        if d is None:
             d = self.dump()
-            if test(d):
-                return d
-            if time.time() > deadline:
-                raise AssertionError("%s did not come (screen %s, alerts %s)" % (what, screen(d), d["alerts"]))
-            self.send("wait 5")
-            time.sleep(0.02)
-
-    def tap_node(self, node, frames=60):
-        x0, y0, x1, y1 = corners(node)
-        self.send("tap %d %d" % ((x0 + x1) / 2, self.H - (y0 + y1) / 2), "wait %d" % frames)
+            raise AssertionError("%s did not come (screen %s, alerts %s)" % (what, screen(d), d["alerts"]))
+        return d
 
     # ---- playing a Normal level without the turn marker ----
 
@@ -176,18 +163,6 @@ class Game:
             else:
                 self.send("wait 10")
         raise AssertionError("the level was not won")
-
-    def quit(self):
-        try:
-            self.send("quit")
-            self.proc.wait(timeout=60)
-        finally:
-            if self.proc.poll() is None:
-                self.proc.kill()
-                self.proc.wait()
-            self.proc.stdin.close()
-            self.proc.stdout.close()
-
 
 def viewer_state(d):
     viewer = find(d["root"], cls="PDLevelsViewer")
@@ -249,7 +224,7 @@ class LevelLinks(unittest.TestCase):
         before = self.server.requests()
         link = self.server.link("/levels/busy-bee.pdlevel")
         game = self.start("--open", link)
-        d = game.until(level_shown, "the shared level")
+        d = game.wait_for(level_shown, "the shared level")
         self.assertEqual(screen(d), "PDLevelsViewer")
         self.assertEqual(self.stored(), ["busy-bee.pdlevel"])
         with open(self.level, "rb") as a, open(os.path.join(self.folder, "busy-bee.pdlevel"), "rb") as b:
@@ -263,20 +238,20 @@ class LevelLinks(unittest.TestCase):
 
         d = game.win()
         game.send("wait 250")
-        d = game.until(lambda d: not (find(d["root"], cls="NextLevelButton", tag=EDITOR_BUTTON_TAG) or {}).get("state", {}).get("blocked", True),
+        d = game.wait_for(lambda d: not (find(d["root"], cls="NextLevelButton", tag=EDITOR_BUTTON_TAG) or {}).get("state", {}).get("blocked", True),
                        "the editor button")
         game.send("wait 60", "screenshot " + os.path.abspath(os.path.join(SCREENS, "viewer-solved.png")))
         popup = find(d["root"], cls="HUDLevelNamePopup", tag=NAME_POPUP_TAG)
         self.assertEqual(find(popup, cls="LabelBMFont")["text"], "Busy bee (by: Ana)")
         game.tap_node(find(d["root"], cls="NextLevelButton", tag=EDITOR_BUTTON_TAG), 200)
-        game.until(lambda d: screen(d) == "PDEditor", "the editor")
+        game.wait_for(lambda d: screen(d) == "PDEditor", "the editor")
         game.quit()
         self.assertEqual(self.analytics("Editor - Level downloaded"), 1)
 
         # Opened again: the stored file, no request.
         before = self.server.requests()
         game = self.start("--open", link)
-        game.until(level_shown, "the stored level")
+        game.wait_for(level_shown, "the stored level")
         self.assertEqual(self.server.requests(), before)
         self.assertEqual(self.stored(), ["busy-bee.pdlevel"])
 
@@ -286,17 +261,17 @@ class LevelLinks(unittest.TestCase):
             shutil.copy(self.level, os.path.join(self.folder, "level-%d.pdlevel" % i))
         before = self.server.requests()
         game = self.start("--open", self.server.link("/levels/busy-bee.pdlevel"))
-        d = game.until(alert_titled("No room left"), "the limit alert")
+        d = game.wait_for(alert_titled("No room left"), "the limit alert")
         self.assertIn(str(MAX_DOWNLOADED), d["alerts"][0]["message"])
         game.send("alert 0", "wait 200")
-        game.until(lambda d: screen(d) == "PDMainMenuScene", "the main menu")
+        game.wait_for(lambda d: screen(d) == "PDMainMenuScene", "the main menu")
         game.quit()
         self.assertEqual(self.server.requests(), before)
         self.assertNotIn("busy-bee.pdlevel", self.stored())
 
         os.remove(os.path.join(self.folder, "level-0.pdlevel"))
         game = self.start("--open", self.server.link("/levels/busy-bee.pdlevel"))
-        game.until(level_shown, "the level in the last place")
+        game.wait_for(level_shown, "the level in the last place")
         self.assertEqual(len([n for n in self.stored() if n.endswith(".pdlevel")]), MAX_DOWNLOADED)
 
     def test_bad_links_and_bad_replies_end_in_the_error_alert_with_nothing_kept(self):
@@ -310,15 +285,15 @@ class LevelLinks(unittest.TestCase):
                 before = self.server.requests()
                 game = self.start("--open", link)
                 try:
-                    d = game.until(lambda d: screen(d) in ("PDLevelsViewer", "PDMainMenuScene"), "a first screen")
+                    d = game.wait_for(lambda d: screen(d) in ("PDLevelsViewer", "PDMainMenuScene"), "a first screen")
                     if requests:
-                        d = game.until(alert_titled("Download failed"), "the download error")
+                        d = game.wait_for(alert_titled("Download failed"), "the download error")
                         self.assertEqual(screen(d), "PDLevelsViewer")
                         game.send("alert 0", "wait 200")
-                        game.until(lambda d: screen(d) == "PDMainMenuScene", "the main menu")
+                        game.wait_for(lambda d: screen(d) == "PDMainMenuScene", "the main menu")
                     else:
                         # Refused before any viewer: the main menu says the level cannot come.
-                        d = game.until(alert_titled("Download failed"), "the download error")
+                        d = game.wait_for(alert_titled("Download failed"), "the download error")
                         self.assertEqual(screen(d), "PDMainMenuScene")
                         game.send("alert 0", "wait 30")
                         self.assertEqual(game.dump()["alerts"], [])
@@ -329,13 +304,13 @@ class LevelLinks(unittest.TestCase):
 
     def test_the_download_shows_its_progress_and_leaving_cancels_it(self):
         game = self.start("--open", self.server.link("/slow/busy-bee.pdlevel"))
-        d = game.until(lambda d: 0 < viewer_state(d).get("progress", 0) < 1,
+        d = game.wait_for(lambda d: 0 < viewer_state(d).get("progress", 0) < 1,
                        "progress on the bar")
         popup = find(d["root"], cls="PDEditorLoadingPopup")
         self.assertEqual(find(popup, cls="LabelBMFont")["text"], "Downloading...")
         back = find(find(d["root"], cls="Menu", tag=VIEWER_MENU_TAG), cls="BackToMenuButton", tag=VIEWER_BACK_TAG)
         game.tap_node(back, 200)
-        game.until(lambda d: screen(d) == "PDMainMenuScene", "the main menu")
+        game.wait_for(lambda d: screen(d) == "PDMainMenuScene", "the main menu")
         time.sleep(2.5)  # the server would have sent the rest by now
         game.send("wait 30")
         game.dump()
@@ -380,15 +355,14 @@ class DesktopHandler(unittest.TestCase):
     def test_a_second_start_hands_the_link_to_the_running_game_and_ends(self):
         first = subprocess.Popen(["plandrel3d", "--headless", "--script", "-"], stdin=subprocess.PIPE,
                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=self.env)
-        game = Game.__new__(Game)
-        game.proc, game.W, game.H = first, 1024, 768
+        game = Game.running(first)
         try:
-            game.until(lambda d: screen(d) == "PDMainMenuScene", "the main menu")
+            game.wait_for(lambda d: screen(d) == "PDMainMenuScene", "the main menu")
             second = subprocess.run(self.exec_line(self.server.link("/levels/bee.pdlevel")), env=self.env,
                                     capture_output=True, text=True, timeout=60)
             self.assertEqual(second.returncode, 0, second.stderr)
             self.assertIn("handed", second.stdout)
-            d = game.until(level_shown, "the level in the running game")
+            d = game.wait_for(level_shown, "the level in the running game")
             self.assertEqual(screen(d), "PDLevelsViewer")
             self.assertTrue(os.path.exists(self.downloaded))
         finally:

@@ -241,14 +241,7 @@ TEST_F(ThemeMenu, TheTitleAndEveryThemeNameStandOnTheirOwnPlates)
     for (const std::string& profile : platform::DeviceProfile::names())
         for (const char* language : LocalizationHelper::kShippedLanguages) {
             SCOPED_TRACE(profile + " " + language);
-            useProfile(profile);
-            LocalizationHelper::changeLanguageTo(language, false);
-            // The scene before leaves first: it takes its sheets with it.
-            engine::Director::shared().runWithScene(engine::Scene::create());
-            frames(1);
-            auto editorScene = PDEditor::scene();
-            engine::Director::shared().runWithScene(editorScene);
-            frames(1);
+            auto editorScene = openEditorOn(profile, language);
             auto m = PDEditorSetThemeMenu::menuTarget({});
             m->setDelegate(step);
             editorScene->addChild(m, 100);

@@ -200,14 +200,7 @@ TEST_F(EditorWidgets, TheCornerCancelLabelStaysReadableAndOnItsButtonInEveryLang
     for (const std::string& profile : platform::DeviceProfile::names())
         for (const char* language : LocalizationHelper::kShippedLanguages) {
             SCOPED_TRACE(profile + " " + language);
-            useProfile(profile);
-            LocalizationHelper::changeLanguageTo(language, false);
-            // The scene before leaves first: it takes its sheets with it.
-            engine::Director::shared().runWithScene(engine::Scene::create());
-            frames(1);
-            scene = PDEditor::scene();
-            engine::Director::shared().runWithScene(scene);
-            frames(1);
+            scene = openEditorOn(profile, language);
             auto cancel = PDEditorCancelCornerButton::buttonWithLabel(
                 LocalizationHelper::localizeString("iap_button_cancel"), {});
             std::shared_ptr<engine::LabelBMFont> label;

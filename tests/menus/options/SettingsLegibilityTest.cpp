@@ -1,7 +1,7 @@
 // The settings screens built from the shipped bundle in every profile and
 // language: every text stays inside the window and the card, clear of the
 // buttons and of the other texts.
-#include "fakes/DeviceProfileSetup.h"
+#include "fakes/ShippedBundle.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/input/MenuItem.h"
@@ -91,14 +91,7 @@ protected:
     void SetUp() override
     {
         auto [profile, language] = GetParam();
-        ASSERT_TRUE(fakes::useDeviceProfile(profile));
-        engine::FileUtils::shared().setBundleRoot(PLANDREL_BUNDLE_DIR);
-        platform::Files::setBundleFolder(PLANDREL_BUNDLE_DIR);
-        fakes::useEditionArt();
-        PDUserInterfaceHelper::sharedUIHelper().setLayoutFileForTesting(std::nullopt);
-        LocalizationHelper::reset();
-        LocalizationHelper::setBundlePath(PLANDREL_BUNDLE_DIR);
-        LocalizationHelper::changeLanguageTo(language, false);
+        ASSERT_TRUE(fakes::useShippedBundle(profile, language));
         progress::GameData::setGameState(progress::GameState::defaultGameState());
 
         scratch = std::filesystem::path(PLANDREL_BINARY_DIR) / "test-scratch" /
@@ -121,12 +114,8 @@ protected:
         progress::GameKitHelper::installShared(nullptr);
         store.reset();
         gameService.reset();
-        engine::FileUtils::shared().setEditionFolders({});
-        fakes::useDeviceProfile("tablet");
-        engine::TextureCache::shared().removeAllTextures();
-        engine::SpriteFrameCache::shared().removeSpriteFrames();
+        fakes::leaveShippedBundle();
         progress::GameData::setGameState(nullptr);
-        LocalizationHelper::reset();
         std::filesystem::remove_all(scratch);
     }
 

@@ -3,7 +3,7 @@
 // switch's own picture, and the mode names and the card's lines stand on
 // whole screen pixels (a text between pixels draws each stroke smeared over
 // two, too faint to read at the phone's small sizes).
-#include "fakes/DeviceProfileSetup.h"
+#include "fakes/ShippedBundle.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/nodes/BMFont.h"
@@ -53,14 +53,7 @@ protected:
     void SetUp() override
     {
         auto [profile, language] = GetParam();
-        ASSERT_TRUE(fakes::useDeviceProfile(profile));
-        engine::FileUtils::shared().setBundleRoot(PLANDREL_BUNDLE_DIR);
-        platform::Files::setBundleFolder(PLANDREL_BUNDLE_DIR);
-        fakes::useEditionArt();
-        PDUserInterfaceHelper::sharedUIHelper().setLayoutFileForTesting(std::nullopt);
-        LocalizationHelper::reset();
-        LocalizationHelper::setBundlePath(PLANDREL_BUNDLE_DIR);
-        LocalizationHelper::changeLanguageTo(language, false);
+        ASSERT_TRUE(fakes::useShippedBundle(profile, language));
         progress::GameData::initLevelPacks();
         progress::GameData::setGameState(progress::GameState::defaultGameState());
         ASSERT_FALSE(progress::GameData::getLevelPacks().empty());
@@ -72,14 +65,9 @@ protected:
     }
     void TearDown() override
     {
-        engine::FileUtils::shared().setEditionFolders({});
-        fakes::useDeviceProfile("tablet");
-        engine::TextureCache::shared().removeAllTextures();
-        engine::SpriteFrameCache::shared().removeSpriteFrames();
-        engine::BMFont::purgeCachedFonts();
+        fakes::leaveShippedBundle();
         progress::GameData::setGameState(nullptr);
         progress::GameData::setLevelPacks({});
-        LocalizationHelper::reset();
     }
 
     static float pixelsPerPoint() { return engine::Director::shared().getContentScaleFactor(); }

@@ -1,7 +1,7 @@
 // The invisible buttons over the pack thumbnails and the pack card, built
 // from the shipped bundle on every device profile: each covers what it sits
 // on and no more, at the same size in points whatever the screen density.
-#include "fakes/DeviceProfileSetup.h"
+#include "fakes/ShippedBundle.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -40,21 +40,14 @@ class TouchBoxes : public ::testing::TestWithParam<Profile> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fakes::useDeviceProfile(GetParam().name));
-        engine::FileUtils::shared().setBundleRoot(PLANDREL_BUNDLE_DIR);
-        platform::Files::setBundleFolder(PLANDREL_BUNDLE_DIR);
-        fakes::useEditionArt();
-        PDUserInterfaceHelper::sharedUIHelper().setLayoutFileForTesting(std::nullopt);
+        ASSERT_TRUE(fakes::useShippedBundle(GetParam().name));
         progress::GameData::initLevelPacks();
         progress::GameData::setGameState(progress::GameState::defaultGameState());
         ASSERT_FALSE(progress::GameData::getLevelPacks().empty());
     }
     void TearDown() override
     {
-        engine::FileUtils::shared().setEditionFolders({});
-        fakes::useDeviceProfile("tablet");
-        engine::TextureCache::shared().removeAllTextures();
-        engine::SpriteFrameCache::shared().removeSpriteFrames();
+        fakes::leaveShippedBundle();
         progress::GameData::setGameState(nullptr);
         progress::GameData::setLevelPacks({});
     }
