@@ -1,6 +1,8 @@
 // The real program, headless, driven by a script: the main menu's Create
 // button opens the editor on its first step, and the editor's menu leads
 // back to the main menu.
+#include "fakes/ScriptedRun.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -27,33 +29,15 @@ protected:
     std::vector<nlohmann::json> run(const std::string& script, const std::string& device = "tablet",
                                     const std::string& language = "en")
     {
-        auto scriptFile = root / "robot.script";
-        std::ofstream(scriptFile) << script;
-        auto output = root / "robot.out";
-        std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
-                              (std::filesystem::path(PLANDREL_BINARY_DIR) / "plandrel3d").string() +
-                              " --headless --seed 7 --device " + device + " --lang " + language + " --bundle " + std::string(PLANDREL_BUNDLE_DIR) +
-                              " --data-dir " + (root / "data").string() + " --script - < " + scriptFile.string() +
-                              " > " + output.string() + " 2> " + (root / "robot.err").string();
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        std::vector<nlohmann::json> dumps;
-        std::ifstream in(output);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty() && line[0] == '{') dumps.push_back(nlohmann::json::parse(line));
-        return dumps;
-    }
-    static const nlohmann::json* find(const nlohmann::json& node, const std::string& cls)
-    {
-        if (node.value("class", "") == cls) return &node;
-        if (node.contains("children"))
-            for (const auto& c : node["children"])
-                if (auto* f = find(c, cls)) return f;
-        return nullptr;
+        return fakes::runScript(root,
+                                "--seed 7 --device " + device + " --lang " + language + " --bundle " PLANDREL_BUNDLE_DIR
+                                " --data-dir " + (root / "data").string(),
+                                script);
     }
     // The centre of the first node of a class, in script points (origin top-left).
     static std::pair<int, int> tapPoint(const nlohmann::json& dump, const std::string& cls, float windowHeight = 768)
     {
-        const nlohmann::json* n = find(dump["root"], cls);
+        const nlohmann::json* n = fakes::findInDump(dump["root"], cls);
         if (!n) return {-1, -1};
         const auto& w = (*n)["world"];
         float cx = (*n)["size"][0].get<float>() / 2, cy = (*n)["size"][1].get<float>() / 2;
@@ -103,16 +87,16 @@ TEST_F(EditorRobot, CreateOnTheMainMenuOpensTheEditor)
     std::string tapCreate = "tap " + std::to_string(create.first) + " " + std::to_string(create.second) + "\n";
     auto dumps = run("wait 120\n" + tapCreate + "wait 150\ndump\n" + "tap 40 30\nwait 40\ndump\nquit\n");
     ASSERT_EQ(dumps.size(), 2u);
-    const nlohmann::json* editor = find(dumps[0]["root"], "PDEditor");
+    const nlohmann::json* editor = fakes::findInDump(dumps[0]["root"], "PDEditor");
     ASSERT_TRUE(editor) << "the editor did not open";
-    const nlohmann::json* manager = find(dumps[0]["root"], "PDEditorStepsManager");
+    const nlohmann::json* manager = fakes::findInDump(dumps[0]["root"], "PDEditorStepsManager");
     ASSERT_TRUE(manager);
     EXPECT_EQ((*manager)["state"]["currentStepTag"], 101);
     EXPECT_EQ((*editor)["state"]["themeID"], 1);
     // The menu button in the top-left corner opens the editor's pause menu.
-    const nlohmann::json* menu = find(dumps[1]["root"], "PDEditorMenu");
+    const nlohmann::json* menu = fakes::findInDump(dumps[1]["root"], "PDEditorMenu");
     ASSERT_TRUE(menu);
-    const nlohmann::json* items = find(*menu, "IngameMenuItems");
+    const nlohmann::json* items = fakes::findInDump(*menu, "IngameMenuItems");
     ASSERT_TRUE(items);
     EXPECT_TRUE((*items)["visible"].get<bool>());
 }
@@ -146,7 +130,7 @@ TEST_F(EditorRobot, TheEditorsTextsStayInsideTheWindowOnEveryProfileAndLanguage)
                         "\nwait 40\nscreenshot " + prefix + "-menu.png\ndump\nquit\n",
                     c.device, c.language);
         ASSERT_EQ(dumps.size(), 1u);
-        ASSERT_TRUE(find(dumps[0]["root"], "PDEditorMenu"));
+        ASSERT_TRUE(fakes::findInDump(dumps[0]["root"], "PDEditorMenu"));
         std::vector<std::pair<std::string, std::array<float, 4>>> shown;
         texts(dumps[0]["root"], shown);
         EXPECT_GE(shown.size(), 4u) << "the menu's four buttons";

@@ -2,6 +2,7 @@
 // to a level and back, and the recommendation mail, with the game state
 // saved on the way.
 #include "MenusFixture.h"
+#include "fakes/ScriptedRun.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,30 +41,10 @@ protected:
     std::vector<nlohmann::json> run(const std::string& script) { return run(script, bundle); }
     std::vector<nlohmann::json> run(const std::string& script, const std::filesystem::path& bundleFolder)
     {
-        auto scriptFile = root / "robot.script";
-        std::ofstream(scriptFile) << script;
-        auto output = root / "robot.out";
-        std::string command = "ALSOFT_DRIVERS=null " + (std::filesystem::path(PLANDREL_BINARY_DIR) / "plandrel3d").string() +
-                              " --headless --device tablet --bundle " + bundleFolder.string() + " --data-dir " +
-                              documents.string() + " --script - < " + scriptFile.string() + " > " + output.string() +
-                              " 2> " + (root / "robot.err").string();
-        int rc = std::system(command.c_str());
-        EXPECT_EQ(rc, 0) << command;
-        std::vector<nlohmann::json> dumps;
-        std::ifstream in(output);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty() && line[0] == '{') dumps.push_back(nlohmann::json::parse(line));
-        return dumps;
+        return fakes::runScript(root, "--device tablet --bundle " + bundleFolder.string() + " --data-dir " + documents.string(),
+                                script);
     }
 
-    static const nlohmann::json* find(const nlohmann::json& node, const std::string& cls)
-    {
-        if (node.value("class", "") == cls) return &node;
-        if (node.contains("children"))
-            for (const auto& c : node["children"])
-                if (auto* f = find(c, cls)) return f;
-        return nullptr;
-    }
     static std::string outline(const nlohmann::json& node, int depth = 0)
     {
         std::string text = std::string(static_cast<std::size_t>(depth) * 2, ' ') + node.value("class", "?") + "\n";
@@ -109,17 +90,17 @@ TEST_F(MenuRobot, TapsFromTheMainMenuToALevelAndBack)
     ASSERT_EQ(dumps.size(), 6u + 45u);
     EXPECT_EQ(screenOf(dumps[0]), "PDMainMenuScene");
     EXPECT_EQ(screenOf(dumps[1]), "PDLevelpackSelectionScene");
-    auto page = [&](const nlohmann::json& d) { return find(d["root"], "PDLevelpackSelectionScene")->at("state")["currentPage"].get<int>(); };
+    auto page = [&](const nlohmann::json& d) { return fakes::findInDump(d["root"], "PDLevelpackSelectionScene")->at("state")["currentPage"].get<int>(); };
     EXPECT_EQ(page(dumps[1]), 1);
     EXPECT_EQ(page(dumps[2]), 2);
     EXPECT_EQ(page(dumps[3]), 1);
-    auto* card = find(dumps[4]["root"], "PDLevelpackCard");
+    auto* card = fakes::findInDump(dumps[4]["root"], "PDLevelpackCard");
     ASSERT_TRUE(card);
     EXPECT_EQ(card->at("state")["imagesLoaded"], 2);
     EXPECT_EQ(screenOf(dumps[5]), "LevelSelection");
     // The game screen belongs to another part of the program; the router was asked for it.
     const nlohmann::json* router = nullptr;
-    for (std::size_t i = 6; i < dumps.size() && !router; ++i) router = find(dumps[i]["root"], "LoadingScene");
+    for (std::size_t i = 6; i < dumps.size() && !router; ++i) router = fakes::findInDump(dumps[i]["root"], "LoadingScene");
     ASSERT_TRUE(router) << outline(dumps.back()["root"]);
     EXPECT_EQ(router->at("state")["targetScene"], 6);
     EXPECT_EQ(router->at("state")["levelPackID"], 1);

@@ -4,6 +4,7 @@
 // arrows and swipes, and both screens rebuilt when another installation's
 // data arrives in the shared cloud folder.
 #include "MenusFixture.h"
+#include "fakes/ScriptedRun.h"
 
 #include "platform/services/CloudKeyValueStore.h"
 #include "progress/cloud/PDCloudGameModesHandler.h"
@@ -75,14 +76,6 @@ private:
     std::size_t m_dumps = 0;
 };
 
-const nlohmann::json* find(const nlohmann::json& node, const std::string& cls)
-{
-    if (node.value("class", "") == cls) return &node;
-    if (node.contains("children"))
-        for (const auto& c : node["children"])
-            if (auto* f = find(c, cls)) return f;
-    return nullptr;
-}
 void findAll(const nlohmann::json& node, const std::string& cls, std::vector<const nlohmann::json*>& out)
 {
     if (node.value("class", "") == cls) out.push_back(&node);
@@ -142,7 +135,7 @@ public:
     // Where a node of class `cls` is tapped, in window points from the top-left.
     static std::string tapOn(const nlohmann::json& dump, const std::string& cls, float windowHeight)
     {
-        const auto* node = find(dump["root"], cls);
+        const auto* node = fakes::findInDump(dump["root"], cls);
         if (!node) {
             ADD_FAILURE() << "no " << cls << " on " << screenOf(dump);
             return "";
@@ -161,7 +154,7 @@ protected:
         for (int i = 0; i < 300; ++i) {
             game.send("wait 30\n");
             auto d = game.dump();
-            const std::string at = find(d["root"], cls) ? tapOn(d, cls, windowHeight) : "";
+            const std::string at = fakes::findInDump(d["root"], cls) ? tapOn(d, cls, windowHeight) : "";
             if (!at.empty() && at == last) return d;
             last = at;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -224,8 +217,8 @@ protected:
         for (int i = 0; i < 400; ++i) {
             game.send("wait 5\n");
             auto d = game.dump();
-            if (find(d["root"], "LoadingScene")) sawRouter = true;
-            if (sawRouter && screenOf(d) == cls && !find(d["root"], "LoadingScene")) return d;
+            if (fakes::findInDump(d["root"], "LoadingScene")) sawRouter = true;
+            if (sawRouter && screenOf(d) == cls && !fakes::findInDump(d["root"], "LoadingScene")) return d;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ADD_FAILURE() << "no rebuild of " << cls << " through the router";
@@ -257,12 +250,12 @@ TEST_F(ModesAndTrophiesRobot, ModesOpenWithStarsAndTheChoiceIsKeptAndSentToTheCl
     game->send(tapAt(kCardX[2], kCardY) + "wait 60\n");
     auto still = game->dump();
     EXPECT_EQ(screenOf(still), "GameModeSelection");
-    EXPECT_FALSE(find(still["root"], "LoadingScene"));
+    EXPECT_FALSE(fakes::findInDump(still["root"], "LoadingScene"));
 
     // Advanced through its card: back on the pack pages with Advanced kept.
     game->send(tapAt(kCardX[1], kCardY) + "wait 5\n");
     auto leaving = game->dump();  // the game has taken the tap
-    EXPECT_TRUE(find(leaving["root"], "GameModeSelection")) << "still fading out";
+    EXPECT_TRUE(fakes::findInDump(leaving["root"], "GameModeSelection")) << "still fading out";
     platform::PlistValue uploaded;
     {
         auto other = otherInstallation();
@@ -289,13 +282,13 @@ TEST_F(ModesAndTrophiesRobot, TrophyRoomEntranceArrowsSwipesAndCloudRebuilds)
     game->send(tapOn(settled(*game, "TrophiesMenuButton", kHeight), "TrophiesMenuButton", kHeight) + "wait 70\n");
     auto entering = game->dump();
     ASSERT_EQ(screenOf(entering), "TrophyRoom") << entering.dump().substr(0, 300);
-    const auto& room = *find(entering["root"], "TrophyRoom");
+    const auto& room = *fakes::findInDump(entering["root"], "TrophyRoom");
     EXPECT_EQ(room["state"]["currentItem"], 0);
     EXPECT_NEAR(childByTag(room, 2)->at("position")[0].get<float>(), kWidth / 2, 0.5f) << "curtains still closed";
 
     game->send("wait 200\n");
     auto open = game->dump();
-    const auto& shown = *find(open["root"], "TrophyRoom");
+    const auto& shown = *fakes::findInDump(open["root"], "TrophyRoom");
     EXPECT_NEAR(childByTag(shown, 2)->at("position")[0].get<float>(), kWidth / 5, 0.5f) << "left curtain open";
     const auto& plate = *childByTag(shown, 7);
     EXPECT_NEAR(plate["position"][1].get<float>(), 50, 0.5f);
@@ -307,19 +300,19 @@ TEST_F(ModesAndTrophiesRobot, TrophyRoomEntranceArrowsSwipesAndCloudRebuilds)
     // The next arrow: trophy 3, unlocked, with its title.
     game->send(tapAt(kNextArrow) + "wait 60\n");
     auto second = game->dump();
-    const auto& r2 = *find(second["root"], "TrophyRoom");
+    const auto& r2 = *fakes::findInDump(second["root"], "TrophyRoom");
     EXPECT_EQ(r2["state"]["currentItem"], -1);
     EXPECT_EQ(childByTag(*childByTag(r2, 7), 1)->value("text", ""), "Master Builder");
     EXPECT_NEAR(childByTag(r2, 12)->at("position")[0].get<float>(), -kWidth, 0.5f);
 
     // A long swipe left turns on, a short one springs back, the arrow back turns back.
     game->send(swipeScript(800, 400) + "wait 60\n");
-    EXPECT_EQ(find(game->dump()["root"], "TrophyRoom")->at("state")["currentItem"], -2);
+    EXPECT_EQ(fakes::findInDump(game->dump()["root"], "TrophyRoom")->at("state")["currentItem"], -2);
     game->send(swipeScript(500, 350) + "wait 60\n");
-    EXPECT_EQ(find(game->dump()["root"], "TrophyRoom")->at("state")["currentItem"], -2);
+    EXPECT_EQ(fakes::findInDump(game->dump()["root"], "TrophyRoom")->at("state")["currentItem"], -2);
     game->send(tapAt(kPreviousArrow) + "wait 60\n");
     auto third = game->dump();
-    EXPECT_EQ(find(third["root"], "TrophyRoom")->at("state")["currentItem"], -1);
+    EXPECT_EQ(fakes::findInDump(third["root"], "TrophyRoom")->at("state")["currentItem"], -1);
 
     // Another installation won trophy 4: the room is built anew through the router.
     {
@@ -330,7 +323,7 @@ TEST_F(ModesAndTrophiesRobot, TrophyRoomEntranceArrowsSwipesAndCloudRebuilds)
         ASSERT_TRUE(other->synchronize());
     }
     auto rebuilt = waitForRebuild(*game, "TrophyRoom");
-    const auto* fresh = find(rebuilt["root"], "TrophyRoom");
+    const auto* fresh = fakes::findInDump(rebuilt["root"], "TrophyRoom");
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->at("state")["currentItem"], 0) << "opens on the first trophy again";
     std::vector<const nlohmann::json*> icons;
@@ -357,7 +350,7 @@ TEST_F(ModesAndTrophiesRobot, TrophyRoomEntranceArrowsSwipesAndCloudRebuilds)
     ASSERT_EQ(cards.size(), 3u);
     EXPECT_TRUE(cards[2]->at("state")["isCurrent"]) << "the cloud's Pro is the current mode";
     EXPECT_FALSE(cards[2]->at("state")["isLocked"]);
-    const auto* screen = find(modesAgain["root"], "GameModeSelection");
+    const auto* screen = fakes::findInDump(modesAgain["root"], "GameModeSelection");
     EXPECT_EQ(screen->at("state")["previousScene"], 4);
     EXPECT_EQ(game->quit(), 0);
 }

@@ -2,6 +2,7 @@
 // drags: every settings screen reached from the main menu and left again,
 // and the more-games page when the cross-promotion answer fails.
 #include "MenusFixture.h"
+#include "fakes/ScriptedRun.h"
 
 #include "platform/data/PlistReader.h"
 
@@ -18,27 +19,8 @@ protected:
     // Runs the game on the script (standard input) and returns every dump.
     std::vector<nlohmann::json> run(const std::string& script, const std::string& device = "tablet")
     {
-        auto scriptFile = root / "robot.script";
-        std::ofstream(scriptFile) << script;
-        auto output = root / "robot.out";
-        std::string command = "ALSOFT_DRIVERS=null " + (std::filesystem::path(PLANDREL_BINARY_DIR) / "plandrel3d").string() +
-                              " --headless --device " + device + " --bundle " PLANDREL_BUNDLE_DIR " --data-dir " +
-                              documents.string() + " --script - < " + scriptFile.string() + " > " + output.string() +
-                              " 2> " + (root / "robot.err").string();
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        std::vector<nlohmann::json> dumps;
-        std::ifstream in(output);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty() && line[0] == '{') dumps.push_back(nlohmann::json::parse(line));
-        return dumps;
-    }
-    static const nlohmann::json* find(const nlohmann::json& node, const std::string& cls)
-    {
-        if (node.value("class", "") == cls) return &node;
-        if (node.contains("children"))
-            for (const auto& c : node["children"])
-                if (auto* f = find(c, cls)) return f;
-        return nullptr;
+        return fakes::runScript(root, "--device " + device + " --bundle " PLANDREL_BUNDLE_DIR " --data-dir " + documents.string(),
+                                script);
     }
     static const nlohmann::json& screenOf(const nlohmann::json& dump) { return dump["root"]["children"][0]; }
     static std::string nameOf(const nlohmann::json& dump) { return screenOf(dump).value("class", ""); }
@@ -245,10 +227,10 @@ TEST_F(SettingsRobot, ACloudSyncWhileTheOptionsShowMovesTheSwitchesAndTheKnob)
     ASSERT_EQ(nameOf(after[1]), "OptionsScreen");
     EXPECT_EQ(stateOf(after[1])["rotationSpeed"].get<float>(), 1.5f);
     EXPECT_TRUE(stateOf(after[1])["soundMuted"].get<bool>());
-    const nlohmann::json* knob = find(after[1]["root"], "OptionsScrollButton");
+    const nlohmann::json* knob = fakes::findInDump(after[1]["root"], "OptionsScrollButton");
     ASSERT_TRUE(knob);
     EXPECT_EQ(knob->at("state")["value"].get<float>(), 1.0f);
-    const nlohmann::json* sound = find(after[1]["root"], "OptionsSoundMuteButton");
+    const nlohmann::json* sound = fakes::findInDump(after[1]["root"], "OptionsSoundMuteButton");
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->at("state")["selectedIndex"], 1);
 }
