@@ -57,10 +57,8 @@ void PDEditorLevelSelection::initWithLevelsPack(int position)
 
     engine::Size w = win();
     const bool tablet = PDHelper::currentDeviceIsiPad();
-    if (auto title = getTitle()) {
-        if (tablet) title->setPosition(kTabletTitle);
-        else title->setPosition(PDHelper::getWidthForiPhoneWithShift(kPhoneTitleX, kPhoneTitleShift), kPhoneTitleY);
-    }
+    placeTitle(tablet ? kTabletTitle
+                      : engine::Vec2{PDHelper::getWidthForiPhoneWithShift(kPhoneTitleX, kPhoneTitleShift), kPhoneTitleY});
     const float rowY = w.height / 2 - p(tablet ? kTabletInstructionDown : kPhoneInstructionDown);
     if (auto instruction = getInstruction()) instruction->setPosition(w.width / 2 - p(kInstructionLeft), rowY);
     if (auto done = getDoneButton()) {

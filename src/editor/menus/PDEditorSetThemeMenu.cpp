@@ -7,8 +7,10 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
+#include "frame/text/BitmapLabelHelper.h"
 #include "frame/text/LocalizationHelper.h"
 #include "frame/ui/PDHelper.h"
+#include "menus/common/ScreenTitle.h"
 #include "menus/packs/PDLevelpackNavigationButton.h"
 #include "menus/packs/PDLevelpackSelectionHelper.h"
 #include "menus/packs/PDLevelpackSelectionNavigationDisplay.h"
@@ -86,6 +88,11 @@ void PDEditorSetThemeMenu::initWithTarget(Action cancelSelector)
         next->setPosition(PDHelper::getWidthForiPhoneWithShift(kPhoneNextX), kPhoneArrowsY);
         dots->setPosition(win.width / 2, kPhoneDotsY);
     }
+    // Clear of the corner button (its box is its shown place now), with the
+    // title's plate: on a phone the layout puts the letters under it.
+    const float plateRoom = kTitlePlateMargin * BitmapLabelHelper::lettersBox(*title).size.height * title->getScale();
+    ScreenTitle::place(*title, title->getPosition(), cancel->boundingBox(), {}, win,
+                       (tablet ? ScreenTitle::kTabletGap : ScreenTitle::kPhoneGap) + plateRoom);
     mutableButtons().push_back(cancel);
     for (auto& b : buttons()) b->hideInstantly();
 
@@ -98,8 +105,7 @@ void PDEditorSetThemeMenu::initWithTarget(Action cancelSelector)
     items->setTransitionAreaWitdth(kTransitionShare * win.width);
     items->setVisible(false);
     items->setOpacity(0);
-    // On a phone the title reaches under the corner cancel button: its plate
-    // goes under the item menu, so the button stays whole over it.
+    // The plate goes under the item menu, so the buttons stay whole over it.
     if (auto plate = LabelPlate::standUnder(*title, kTitlePlate, LabelPlate::Fit::Letters,
                                             {kTitlePlateMargin, kTitlePlateMargin}))
         addChild(plate, 0, kTitlePlateTag);

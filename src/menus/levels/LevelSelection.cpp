@@ -10,7 +10,7 @@
 #include "frame/analytics/LogAPIHelper.h"
 #include "frame/ui/PDHelper.h"
 #include "frame/router/TargetScene.h"
-#include "menus/levels/LevelSelectionTitle.h"
+#include "menus/common/ScreenTitle.h"
 #include "menus/levels/LevelStatsToggleButton.h"
 #include "menus/common/MenuArt.h"
 #include "menus/packs/PDGameModeSwitchButton.h"
@@ -131,8 +131,8 @@ void LevelSelection::placeTitle(engine::LabelBMFont& title, engine::Vec2 spot, c
                 rowTop = grid->getPositionY() + bottom + button->marksTop();
                 break;
             }
-    LevelSelectionTitle::place(title, spot, back, rowTop, w,
-                               tablet ? LevelSelectionTitle::kTabletGap : LevelSelectionTitle::kPhoneGap);
+    ScreenTitle::place(title, spot, back, {engine::Rect{0, 0, w.width, rowTop}}, w,
+                               tablet ? ScreenTitle::kTabletGap : ScreenTitle::kPhoneGap);
 }
 
 void LevelSelection::createSampleLevelButtons(const progress::LevelPack& pack)

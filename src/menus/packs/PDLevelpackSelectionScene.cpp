@@ -14,6 +14,9 @@
 #include "frame/ui/PDHelper.h"
 #include "frame/router/TargetScene.h"
 #include "menus/common/MenuArt.h"
+#include "menus/common/ScreenTitle.h"
+#include "menus/packs/PDLevelpackCard.h"
+#include "menus/packs/PDLevelpackThumbnail.h"
 #include "menus/packs/PDGameModeSwitchButton.h"
 #include "menus/packs/PDGameModeSwitchButtonLabels.h"
 #include "menus/packs/PDLevelpackSelectionHelper.h"
@@ -26,6 +29,7 @@
 #include "progress/services/Ostrel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -45,6 +49,18 @@ constexpr float kPhonePreviousX = 27, kPhonePreviousShift = 18, kPhoneNextX = 45
 constexpr float kPhoneArrowsY = 155, kPhoneDotsY = 42;
 
 engine::Size win() { return engine::Director::shared().getWinSize(); }
+
+// A picture's box in the scene's points, brought onto the first page: the
+// title stands still while the pages scroll under it.
+engine::Rect onFirstPage(const engine::Node& picture, float pageWidth)
+{
+    const engine::Size size = picture.getContentSize();
+    const engine::Vec2 a = picture.convertToWorldSpace({0, 0});
+    const engine::Vec2 b = picture.convertToWorldSpace({size.width, size.height});
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float shift = pageWidth > 0 ? std::floor((x0 + std::abs(b.x - a.x) / 2) / pageWidth) * pageWidth : 0;
+    return {x0 - shift, y0, std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
 
 } // namespace
 
@@ -131,6 +147,9 @@ void PDLevelpackSelectionScene::init()
     addChild(menu, 0, kMenuTag);
     addChild(labels, 0, kModeLabelsTag);
     createCardsAndThumbnailsForLevelpacks(progress::GameData::getLevelPacks());
+    m_backButtonBox = back->boundingBox();
+    m_titleScale = title->getScale();
+    placeTitle(title->getPosition());
     // Over the cards and thumbnails; started once the entry has finished.
     addChild(play::TutorialHighlightGameModes::highlight(), 0, kHintTag);
 
@@ -145,6 +164,29 @@ void PDLevelpackSelectionScene::loadRequiredTextureAtlases()
 }
 
 engine::NodeRef PDLevelpackSelectionScene::createBackground() { return Background::backgroundWithImage(kBackground); }
+
+void PDLevelpackSelectionScene::placeTitle(engine::Vec2 spot)
+{
+    auto title = std::dynamic_pointer_cast<engine::LabelBMFont>(getTitle());
+    if (!title) return;
+    // The layout's spot puts the big letters on the tops of the cards and
+    // thumbnails (and on a 480-point phone under the back button): those
+    // under the title, on any page, are what it must clear.
+    std::vector<engine::Rect> below;
+    const engine::Size w = win();
+    if (auto pages = getPagesContainer())
+        for (const auto& child : pages->getChildren()) {
+            engine::NodeRef picture;
+            if (auto thumbnail = std::dynamic_pointer_cast<PDLevelpackThumbnail>(child))
+                picture = thumbnail->getIcon();
+            else if (auto card = std::dynamic_pointer_cast<PDLevelpackCard>(child))
+                picture = card->getBackgroundContainer()->getChildByTag(PDLevelpackCard::kCardPictureTag);
+            if (picture) below.push_back(onFirstPage(*picture, w.width));
+        }
+    const bool tablet = PDHelper::currentDeviceIsiPad();
+    title->setScale(m_titleScale);
+    ScreenTitle::place(*title, spot, m_backButtonBox, below, w, tablet ? ScreenTitle::kTabletGap : ScreenTitle::kPhoneGap);
+}
 
 engine::LabelBMFontRef PDLevelpackSelectionScene::createTitle()
 {

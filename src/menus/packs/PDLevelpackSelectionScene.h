@@ -149,6 +149,10 @@ public:
     void dumpState(nlohmann::json& state) const override;
 
 protected:
+    // Puts the title at `spot`, or as near as keeps it clear of the back
+    // button and of the pages' cards and thumbnails.
+    void placeTitle(engine::Vec2 spot);
+
     int m_previousPage = 0;
     int m_currentPage = 0;
     int m_totalPages = 0;
@@ -165,4 +169,7 @@ private:
     PDLevelpackCardOnPagePositionList m_cardsPositions;
     bool m_touchHandlerRegistered = false;
     bool m_leaving = false;
+    engine::Rect m_backButtonBox;
+    // The title's scale from the layout's fitting, the most placing allows.
+    float m_titleScale = 1;
 };
