@@ -36,29 +36,39 @@ void ScreenTitle::place(engine::LabelBMFont& title, engine::Vec2 spot, const eng
     const float top = box.maxY() - anchor.y * size.height;
     const float lineTop = (1 - anchor.y) * size.height;
 
-    engine::Vec2 at = spot;
     const float x0 = largest * left, x1 = largest * (left + box.size.width);
-    // Beside the back button when the layout puts the letters under it.
-    const bool underBack = overlap(at.x + x0, at.x + x1, back.minX(), back.maxX()) &&
-                           overlap(at.y + largest * bottom, at.y + largest * top, back.minY(), back.maxY());
-    if (underBack && back.maxX() + gap + (x1 - x0) <= window.width - gap) at.x = back.maxX() + gap - x0;
-    const bool belowBack = overlap(at.x + x0, at.x + x1, back.minX(), back.maxX());
-
-    // Letters above what lies below, below the back button when under it,
-    // and the line inside the window: the largest scale that allows all three.
-    float floorTop = 0;
-    for (const auto& b : below)
-        if (overlap(at.x + x0, at.x + x1, b.minX(), b.maxX())) floorTop = std::max(floorTop, b.maxY());
-    const float floor = floorTop + gap;
-    const float letterCeiling = belowBack ? back.minY() - gap : window.height;
-    float s = largest;
-    if (top - bottom > 0) s = std::min(s, (letterCeiling - floor) / (top - bottom));
-    if (lineTop - bottom > 0) s = std::min(s, (window.height - floor) / (lineTop - bottom));
-    s = std::max(s, 0.0f);
-    // The spot's height where it fits, else the nearest that does.
-    const float lowest = floor - s * bottom;
-    const float highest = std::min(letterCeiling - s * top, window.height - s * lineTop);
-    at.y = std::clamp(spot.y, lowest, std::max(lowest, highest));
-    title.setScale(s);
-    title.setPosition(at);
+    struct Fit {
+        float x, y, scale;
+    };
+    // The largest scale, up to the layout's, with the letters above what lies
+    // below, below the back button when under it, and the line inside the
+    // window; at the spot's height where that fits, else the nearest that does.
+    auto fitAt = [&](float x) {
+        const bool belowBack = overlap(x + x0, x + x1, back.minX(), back.maxX());
+        float floorTop = 0;
+        for (const auto& b : below)
+            if (overlap(x + x0, x + x1, b.minX(), b.maxX())) floorTop = std::max(floorTop, b.maxY());
+        const float floor = floorTop + gap;
+        const float letterCeiling = belowBack ? back.minY() - gap : window.height;
+        float s = largest;
+        if (top - bottom > 0) s = std::min(s, (letterCeiling - floor) / (top - bottom));
+        if (lineTop - bottom > 0) s = std::min(s, (window.height - floor) / (lineTop - bottom));
+        s = std::max(s, 0.0f);
+        const float lowest = floor - s * bottom;
+        const float highest = std::min(letterCeiling - s * top, window.height - s * lineTop);
+        return Fit{x, std::clamp(spot.y, lowest, std::max(lowest, highest)), s};
+    };
+    Fit fit = fitAt(spot.x);
+    // Beside the back button instead when the spot puts the letters under
+    // it, or when there they may stay larger.
+    const bool underBack = overlap(spot.x + x0, spot.x + x1, back.minX(), back.maxX()) &&
+                           overlap(spot.y + largest * bottom, spot.y + largest * top, back.minY(), back.maxY());
+    const float beside = back.maxX() + gap - x0;
+    if (beside > spot.x && beside + x1 <= window.width - gap) {
+        constexpr float kSame = 1e-4f;
+        const Fit other = fitAt(beside);
+        if (underBack || other.scale > fit.scale + kSame) fit = other;
+    }
+    title.setScale(fit.scale);
+    title.setPosition(fit.x, fit.y);
 }

@@ -5,6 +5,9 @@
 #include "BrowserFixture.h"
 
 #include "editor/browsers/PDEditorLevelSelection.h"
+#include "editor/widgets/LabelPlate.h"
+#include "frame/ui/BackButton.h"
+#include "platform/ui/ModalLayer.h"
 #include "frame/analytics/AnalyticsEvents.h"
 #include "menus/levels/LevelMarks.h"
 #include "progress/catalogue/LevelPack.h"
@@ -114,6 +117,45 @@ TEST_F(CustomLevelBrowser, FortyLevelsAPageOnTabletsAndThirtyTwoOnPhones)
         readAll(*browser);
         EXPECT_EQ(count(browser->getThumbnailsFromPage(0), &PDLoadLevelThumbnail::isLoaded), c.perPage);
         EXPECT_FALSE(browser->getThumbnailsFromPage(1)[0]->isLoaded());
+        engine::Director::resetShared();
+        platform::MainQueue::shared().drain();
+    }
+}
+
+// The layout's spot puts the title under the back button on a 480-point
+// phone: the title and its plate stand beside it, clear of the levels, at
+// a readable size.
+TEST_F(CustomLevelBrowser, TheTitleAndItsPlateStandClearOfTheBackButtonAndTheLevels)
+{
+    auto meet = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+    };
+    auto box = [](const engine::Node& node) {
+        const engine::Size s = node.getContentSize();
+        const engine::Vec2 a = node.convertToWorldSpace({0, 0}), b = node.convertToWorldSpace({s.width, s.height});
+        return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    };
+    for (const char* profile : {"tablet", "phone", "phone-retina", "phone-568"}) {
+        SCOPED_TRACE(profile);
+        std::filesystem::remove_all(folder());
+        useProfileWithItsArt(profile);
+        saveLevels(9);
+        auto browser = openPack(own());
+        ASSERT_TRUE(browser);
+        auto title = std::dynamic_pointer_cast<engine::LabelBMFont>(browser->getTitle());
+        ASSERT_TRUE(title);
+        auto plate = LabelPlate::of(*title);
+        ASSERT_TRUE(plate);
+        const engine::Rect shown = box(*plate);
+        EXPECT_LE(shown.maxY(), win().height + 0.5f) << "the plate leaves the window";
+        for (const auto& item : browser->getMenu()->getChildren())
+            if (std::dynamic_pointer_cast<BackButton>(item)) EXPECT_FALSE(meet(box(*item), shown)) << "back";
+        for (const auto& t : browser->getThumbnails()) EXPECT_FALSE(meet(box(*t->getIcon()), shown)) << "level";
+        const auto& font = title->font();
+        ASSERT_TRUE(font);
+        const float points = font->configuration().fontSize / font->contentScale() * title->getScale();
+        EXPECT_GE(points, platform::ModalLayer::smallestTextPoints()) << "shrunk past reading";
+        browser->waitForReads();
         engine::Director::resetShared();
         platform::MainQueue::shared().drain();
     }

@@ -4,6 +4,7 @@
 #include "BrowserFixture.h"
 
 #include "editor/widgets/LabelPlate.h"
+#include "frame/ui/BackButton.h"
 #include "frame/analytics/AnalyticsEvents.h"
 #include "menus/packs/PDLevelpackSelectionNavigationDisplay.h"
 
@@ -323,6 +324,7 @@ namespace {
 struct WorldBox {
     float x0, y0, x1, y1;
     bool holds(const WorldBox& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
+    bool meets(const WorldBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
 WorldBox worldBox(const engine::Node& node)
@@ -363,6 +365,13 @@ TEST_F(LoadLevelBrowser, TitleInstructionAndNamesStandOnTheirPlatesOnEveryProfil
         readAll(*browser);
         frames(40);
         expectOnItsPlate(browser->getTitle(), "title");
+        // The back button leaves the title's plate whole, and so do the levels.
+        auto title = std::dynamic_pointer_cast<engine::LabelBMFont>(browser->getTitle());
+        ASSERT_TRUE(title);
+        const WorldBox titlePlate = worldBox(*LabelPlate::of(*title));
+        for (const auto& item : browser->getMenu()->getChildren())
+            if (std::dynamic_pointer_cast<BackButton>(item)) EXPECT_FALSE(worldBox(*item).meets(titlePlate)) << "back";
+        for (const auto& t : browser->getThumbnails()) EXPECT_FALSE(worldBox(*t->getIcon()).meets(titlePlate)) << "level";
         expectOnItsPlate(browser->getInstruction(), "instruction");
         EXPECT_EQ(browser->getInstruction()->getOpacity(), c.instruction);
         auto all = browser->getThumbnails();

@@ -209,6 +209,7 @@ struct Box {
         return x0 <= inner.x0 - margin && y0 <= inner.y0 - margin && x1 >= inner.x1 + margin &&
                y1 >= inner.y1 + margin;
     }
+    bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
 Box worldBox(const engine::Node& node, engine::Rect r)
@@ -234,8 +235,8 @@ float points(const engine::LabelBMFont& label)
 } // namespace
 
 // The grey title is drawn for paper and the white names for a dark ground:
-// each stands on a plate of its own, in every language on every device, and
-// the plates come and go with the menu.
+// each stands on a plate of its own, in every language on every device, the
+// title's clear of the cancel button, and the plates come and go with the menu.
 TEST_F(ThemeMenu, TheTitleAndEveryThemeNameStandOnTheirOwnPlates)
 {
     for (const std::string& profile : platform::DeviceProfile::names())
@@ -288,6 +289,10 @@ TEST_F(ThemeMenu, TheTitleAndEveryThemeNameStandOnTheirOwnPlates)
             frames(40);
             EXPECT_TRUE(holder->isVisible());
             EXPECT_EQ(plate->displayedOpacity(), 255);
+            // Shown, the corner cancel button covers neither the title nor its plate.
+            auto cancel = m->getMenuItems()->getChildByTag(PDEditorSetThemeMenu::kCancelTag);
+            ASSERT_TRUE(cancel);
+            EXPECT_FALSE(boxOf(*cancel).meets(boxOf(*plate)));
             m->hide();
             frames(40);
             EXPECT_TRUE(!holder->isVisible() || plate->displayedOpacity() == 0);
