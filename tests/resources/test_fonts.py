@@ -1,15 +1,26 @@
 """Bitmap fonts parse as BMFont text files and cover every character the
-string tables use."""
+string tables use; a text keeps its full light over its own shadow."""
 import re
 import sys
+import tempfile
 import unittest
+from pathlib import Path
 
+import numpy
 from PIL import Image
 
 from resource_env import ASSETS, BUNDLE, LANGUAGES, SOURCE, manifest
 
 sys.path.insert(0, str(SOURCE / "tools" / "bakers"))
 import _bmfont  # noqa: E402
+import fonts  # noqa: E402
+
+# The sizes a font is baked at: the 1x phone's, the tablet's and the retina one's.
+SCALES = (0.5, 1, 2)
+# Round strokes and thin ones, where the shadow lies a stroke wide under them on a phone.
+GLYPHS = "0/6Оч"
+# A pixel's light may miss its text's by this much, for rounding.
+ROUNDING = 2
 
 
 def needed_characters():
@@ -70,6 +81,38 @@ class Fonts(unittest.TestCase):
                 self.assertLess(alpha, 200, stem)
             else:
                 self.assertEqual(alpha, 255, stem)
+
+    def test_a_text_keeps_its_light_over_its_own_shadow(self):
+        """Over its shadow, every pixel of a text gives at least the light of
+        the text alone (its coverage times its colour, premultiplied): the
+        shadow shows beside the strokes, never through them."""
+        cps = sorted(ord(c) for c in GLYPHS)
+        shadowed = [n for n, spec in fonts.FONTS.items() if spec[6] is True]
+        self.assertIn("myriadpro_white_24", shadowed)
+        for name in shadowed:
+            spec = fonts.FONTS[name]
+            for scale in SCALES:
+                with self.subTest(font=name, scale=scale), tempfile.TemporaryDirectory() as tmp:
+                    out = Path(tmp)
+                    (out / "with").mkdir()
+                    (out / "alone").mkdir()
+                    fonts.render_font(name, spec, scale, cps, out / "with")
+                    fonts.render_font(name, spec[:6] + (False,), scale, cps, out / "alone")
+                    with_shadow, alone = (self.light(out / kind) for kind in ("with", "alone"))
+                    for cp in cps:
+                        ink, text = with_shadow[cp], alone[cp]
+                        # The same corner: the shadow only widens the glyph right and down.
+                        lit = ink[:text.shape[0], :text.shape[1]]
+                        short = numpy.max(text - lit)
+                        self.assertLessEqual(short, ROUNDING, "%s is dimmed by its shadow" % chr(cp))
+
+    @staticmethod
+    def light(folder):
+        """Each glyph's premultiplied light (brightest channel times alpha), by code point."""
+        fnt = _bmfont.load(next(folder.glob("*.fnt")))
+        page = numpy.asarray(Image.open(folder / fnt["pages"][0]).convert("RGBA"), dtype=float)
+        light = page[:, :, :3].max(axis=2) * page[:, :, 3] / 255
+        return {cp: light[c["y"]:c["y"] + c["height"], c["x"]:c["x"] + c["width"]] for cp, c in fnt["chars"].items()}
 
     def test_reader_rejects_broken_files(self):
         good = ('info face="x" size=10\ncommon lineHeight=12 base=9 scaleW=64 scaleH=64 pages=1\n'

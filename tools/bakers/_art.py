@@ -54,13 +54,16 @@ MODE_SWITCH_SEGMENT = 117 / 352
 # its baseline at the track's top), wide enough for the longest language's.
 MODE_SWITCH_TRACK = 64 / 104
 MODE_SWITCH_TAB = 224 / 352
+# The lit segment's brick, top and bottom of its gradient and its rim.
+MODE_LIT_TOP, MODE_LIT_BOTTOM, MODE_LIT_RIM = 0.42, 0.34, 0.3
 
 
 def _mode_switch(c, w, h, lit):
     # Espresso dark under the white names, the locked ones drawn at half
-    # opacity; the chosen mode lit in dark brick. Its rim stays dark: the
-    # longer names reach the lit segment's edge, and a bright rim there would
-    # stand behind them.
+    # opacity; the chosen mode lit in deep brick, dark enough for the thin
+    # strokes of a name shrunk to its segment on a phone without retina
+    # screen. Its rim stays dark: the longer names reach the lit segment's
+    # edge, and a bright rim there would stand behind them.
     th = h * MODE_SWITCH_TRACK
     ty = h - th
     r = th * 0.35
@@ -86,9 +89,9 @@ def _mode_switch(c, w, h, lit):
         x = x0 + i * seg
         if i + 1 == lit:
             rrect(c, x + lw, ty + 2 * lw, seg - 2 * lw, th - 4 * lw - 2, th * 0.3)
-            c.set_source(vgrad(ty, h, shade(BRICK, 0.62), shade(BRICK, 0.5)))
+            c.set_source(vgrad(ty, h, shade(BRICK, MODE_LIT_TOP), shade(BRICK, MODE_LIT_BOTTOM)))
             c.fill_preserve()
-            c.set_source_rgb(*shade(BRICK, 0.45))
+            c.set_source_rgb(*shade(BRICK, MODE_LIT_RIM))
             c.set_line_width(lw)
             c.stroke()
         elif i and i != lit:

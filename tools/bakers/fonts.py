@@ -169,16 +169,22 @@ def render_font(name, spec, scale, cps, out_dir: Path):
         if x1 <= x0 or y1 <= y0:
             glyphs.append((cp, None, 0, 0, adv))
             continue
-        img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-        d = ImageDraw.Draw(img)
         ox, oy = -x0 + PAD, -y0 + PAD
+        under = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        d = ImageDraw.Draw(under)
         if shadow is True:
             d.text((ox + sh[0], oy + sh[1]), ch, font=f, anchor="ls", fill=DARK + (110,),
                    stroke_width=bw, stroke_fill=DARK + (110,))
         elif shadow == "emboss":
             d.text((ox, oy + sh[1]), ch, font=f, anchor="ls", fill=(255, 255, 255, 150))
-        d.text((ox, oy), ch, font=f, anchor="ls", fill=fill + (alpha,),
-               stroke_width=bw, stroke_fill=(border_rgb + (255,)) if border_rgb else None)
+        top = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        ImageDraw.Draw(top).text((ox, oy), ch, font=f, anchor="ls", fill=fill + (alpha,), stroke_width=bw,
+                                 stroke_fill=(border_rgb + (255,)) if border_rgb else None)
+        # Laid over its shadow as one picture over another: drawn straight onto
+        # it, a stroke's soft edge takes the shadow's colour as if the shadow
+        # were opaque, which greys whole strokes where the shadow is a stroke
+        # wide (one pixel on a phone without retina screen).
+        img = Image.alpha_composite(under, top)
         glyphs.append((cp, img, x0 - PAD, base + y0 - PAD, adv))
 
     drawn = [g for g in glyphs if g[1] is not None]

@@ -10,6 +10,7 @@
 #include "frame/analytics/AnalyticsEvents.h"
 #include "frame/analytics/LogAPIHelper.h"
 #include "frame/router/TargetScene.h"
+#include "frame/text/BitmapLabelHelper.h"
 #include "frame/text/LocalizationHelper.h"
 #include "frame/ui/Background.h"
 #include "frame/ui/PDHelper.h"
@@ -34,6 +35,19 @@ constexpr float kPanelLeft = 0.03f, kPanelRight = 0.97f, kPanelBottom = 0.04f, k
 constexpr float kTextWidthOfPanel = 0.94f;
 
 float rise(float tablet, float phone) { return PDHelper::currentDeviceIsiPad() ? tablet : phone; }
+
+// The column rises from one whole pixel to the next: between two, every
+// line of its small text would smear over both.
+engine::FiniteTimeActionRef scroll(const CreditsTextRef& column, float from, float to)
+{
+    std::weak_ptr<CreditsText> weak = column;
+    return engine::ActionFloat::create(Credits::kPassSeconds, from, to, [weak](float y) {
+        auto text = weak.lock();
+        if (!text) return;
+        text->setPosition(text->getPositionX(), y);
+        BitmapLabelHelper::alignToPixels(*text);
+    });
+}
 
 engine::SpriteRef cover(const char* file, const char* wideFile)
 {
@@ -98,9 +112,10 @@ void Credits::init()
     menu->setPosition(0, 0);
     addChild(menu, 0, kMenuTag);
 
+    const float start = column->getPositionY();
     column->runAction(engine::Sequence::create(
         {engine::DelayTime::create(kFirstWaitSeconds),
-         engine::MoveBy::create(kPassSeconds, {0, rise(kTabletFirstRise, kPhoneFirstRise)}),
+         scroll(column, start, start + rise(kTabletFirstRise, kPhoneFirstRise)),
          engine::CallFunc::create([weak] {
              if (auto s = weak.lock()) s->startAgain();
          })}));
@@ -114,8 +129,8 @@ void Credits::startAgain()
     if (!column) return;
     float length = rise(kTabletPassRise, kPhonePassRise);
     std::weak_ptr<Credits> weak = std::static_pointer_cast<Credits>(self());
-    column->runAction(engine::Sequence::create({engine::MoveBy::create(0, {0, -length}),
-                                                engine::MoveBy::create(kPassSeconds, {0, length}),
+    const float top = column->getPositionY();
+    column->runAction(engine::Sequence::create({scroll(column, top - length, top),
                                                 engine::CallFunc::create([weak] {
                                                     if (auto s = weak.lock()) s->startAgain();
                                                 })}));

@@ -116,7 +116,11 @@ void CreditsText::addEntry(const engine::NodeRef& entry, float space)
 
 void CreditsText::fitLines(engine::Node& node) const
 {
-    if (auto label = dynamic_cast<engine::LabelBMFont*>(&node)) BitmapLabelHelper::resizeLabel(*label, m_maxLineWidth);
+    if (auto label = dynamic_cast<engine::LabelBMFont*>(&node)) {
+        BitmapLabelHelper::resizeLabel(*label, m_maxLineWidth);
+        // Centred, a line of an odd number of pixels would stand between two.
+        BitmapLabelHelper::alignToPixels(*label);
+    }
     for (const auto& child : node.getChildren()) fitLines(*child);
 }
 

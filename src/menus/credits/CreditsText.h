@@ -43,7 +43,8 @@ public:
     std::string className() const override { return "CreditsText"; }
 
 private:
-    // Shrinks every label under the node that is wider than the column.
+    // Shrinks every label under the node that is wider than the column and
+    // sets each on whole pixels (the column's entries stand on whole points).
     void fitLines(engine::Node& node) const;
 
     float m_currentYPosition = 0;

@@ -2,8 +2,11 @@
 // and the way back.
 #include "SettingsFixture.h"
 
+#include "frame/text/BitmapLabelHelper.h"
 #include "menus/credits/BundleVersion.h"
 #include "menus/credits/Credits.h"
+
+#include <cmath>
 
 class CreditsTest : public SettingsTest {
 protected:
@@ -83,6 +86,40 @@ TEST_F(CreditsTest, TheColumnRisesAndStartsOverEveryFortySeconds)
     int second = 1 + 20 * kFramesPerSecond + runUntilPass(2);
     EXPECT_NEAR(second, 40 * kFramesPerSecond, 2);
     EXPECT_NEAR(column->getPositionY(), centre + 2048, 1.0f);
+}
+
+TEST_F(CreditsTest, EveryLineStandsOnWholePixelsWhileTheColumnRises)
+{
+    // Less than a pixel is left for rounding.
+    constexpr float kPixelSlack = 0.01f;
+    // Frames apart that the rise, a fraction of a pixel a frame, does not make whole.
+    constexpr int kFramesApart[] = {1, 2, 7, 30};
+    for (const char* profile : {"phone", "phone-retina", "tablet"}) {
+        SCOPED_TRACE(profile);
+        useProfile(profile);
+        engine::Director::shared().runWithScene(Credits::scene());
+        frames(1);
+        auto credits = screen<Credits>();
+        ASSERT_TRUE(credits);
+        const float pixelsPerPoint = engine::Director::shared().getContentScaleFactor();
+        auto offPixel = [pixelsPerPoint](float points) {
+            return std::fabs(points * pixelsPerPoint - std::round(points * pixelsPerPoint));
+        };
+        // Into the first pass, past its still start.
+        frames(static_cast<int>(Credits::kFirstWaitSeconds * kFramesPerSecond) + 1);
+        float before = credits->text()->getPositionY();
+        for (int apart : kFramesApart) {
+            frames(apart);
+            ASSERT_GT(credits->text()->getPositionY(), before) << "the column rises";
+            before = credits->text()->getPositionY();
+            for (const auto& label : all<engine::LabelBMFont>(credits->text())) {
+                engine::Rect letters = BitmapLabelHelper::lettersBox(*label);
+                engine::Vec2 corner = label->convertToWorldSpace({letters.minX(), letters.minY()});
+                EXPECT_LT(offPixel(corner.x), kPixelSlack) << "\"" << label->getString() << "\" x " << corner.x;
+                EXPECT_LT(offPixel(corner.y), kPixelSlack) << "\"" << label->getString() << "\" y " << corner.y;
+            }
+        }
+    }
 }
 
 TEST_F(CreditsTest, BackReturnsToTheOptionsAndTheScrollEndsWithTheScreen)
