@@ -58,3 +58,27 @@ function(plandrel_test)
     PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
                ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen")
 endfunction()
+
+# A Python unittest module registered with CTest under one label, run from
+# DIR (a folder of the calling one; the calling one itself by default) with
+# the build's folders in its environment; ENV adds VAR=value pairs. The
+# system's Python runs it unless PYTHON names another.
+# plandrel_python_test(NAME name MODULE module LABEL label [DIR folder] [TIMEOUT seconds] [PYTHON python]
+#                      [ENV pairs...])
+function(plandrel_python_test)
+  cmake_parse_arguments(T "" "NAME;MODULE;LABEL;DIR;TIMEOUT;PYTHON" "ENV" ${ARGN})
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(T_DIR)
+    set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR})
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  if(NOT T_PYTHON)
+    set(T_PYTHON /usr/bin/python3)
+  endif()
+  set(_env "PLANDREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "PLANDREL_BINARY_DIR=${PROJECT_BINARY_DIR}"
+           "PLANDREL_BUNDLE_DIR=${PLANDREL_BUNDLE_DIR}" "PYTHONDONTWRITEBYTECODE=1" ${T_ENV})
+  add_test(NAME ${T_NAME} COMMAND ${T_PYTHON} -m unittest -v ${T_MODULE} WORKING_DIRECTORY ${_dir})
+  set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${_env}")
+endfunction()

@@ -86,13 +86,7 @@ protected:
     }
     engine::Size win() const { return engine::Director::shared().getWinSize(); }
 
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            platform::MainQueue::shared().drain();
-            engine::Director::shared().step(engine::kFrameStep);
-        }
-    }
+    void frames(int n) { fakes::hostFrames(n); }
     // Longer than any step's hiding and the router's two fades.
     void settle() { frames(120); }
     // Frames until the condition holds, workers and the network given real time.
@@ -142,31 +136,14 @@ protected:
     {
         fakes::sendTouch(phase, p, id);
     }
-    void tap(engine::Vec2 p)
-    {
-        touch(engine::TouchPhase::Began, p);
-        frames(1);
-        touch(engine::TouchPhase::Ended, p);
-        frames(1);
-    }
+    void tap(engine::Vec2 p) { fakes::tap(p); }
     static engine::Vec2 centreOf(const engine::Node& node) { return fakes::centreOf(node); }
     void tapNode(const engine::NodeRef& node)
     {
         ASSERT_TRUE(node);
         tap(centreOf(*node));
     }
-    void swipe(float dx, float y = 300)
-    {
-        engine::Vec2 start{win().width / 2, y};
-        touch(engine::TouchPhase::Began, start);
-        frames(1);
-        for (int i = 1; i <= 4; ++i) {
-            touch(engine::TouchPhase::Moved, {start.x + dx * static_cast<float>(i) / 4, y});
-            frames(1);
-        }
-        touch(engine::TouchPhase::Ended, {start.x + dx, y});
-        frames(1);
-    }
+    void swipe(float dx, float y = 300) { fakes::swipe({win().width / 2, y}, dx); }
 
     bool logged(const std::string& name) const
     {

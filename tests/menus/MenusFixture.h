@@ -108,14 +108,7 @@ protected:
 
     engine::Size win() const { return engine::Director::shared().getWinSize(); }
 
-    void frames(int n)
-    {
-        // The host drains the main queue once a frame.
-        for (int i = 0; i < n; ++i) {
-            platform::MainQueue::shared().drain();
-            engine::Director::shared().step(engine::kFrameStep);
-        }
-    }
+    void frames(int n) { fakes::hostFrames(n); }
     // Through the router's fade and build (1 s is more than both fades).
     void settle() { frames(90); }
 
@@ -124,13 +117,7 @@ protected:
     {
         fakes::sendTouch(phase, p, id);
     }
-    void tap(engine::Vec2 p)
-    {
-        touch(engine::TouchPhase::Began, p);
-        frames(1);
-        touch(engine::TouchPhase::Ended, p);
-        frames(1);
-    }
+    void tap(engine::Vec2 p) { fakes::tap(p); }
     // The centre of a node on the window.
     static engine::Vec2 centreOf(const engine::Node& node) { return fakes::centreOf(node); }
     void tapNode(const engine::NodeRef& node)
@@ -139,19 +126,7 @@ protected:
         tap(centreOf(*node));
     }
     // A finger dragged horizontally by dx in steps, then lifted (or cancelled).
-    void swipe(float dx, bool cancel = false, float y = 200)
-    {
-        engine::Vec2 start{win().width / 2, y};
-        touch(engine::TouchPhase::Began, start);
-        frames(1);
-        for (int i = 1; i <= 4; ++i) {
-            touch(engine::TouchPhase::Moved, {start.x + dx * static_cast<float>(i) / 4, y});
-            frames(1);
-        }
-        if (cancel) touch(engine::TouchPhase::Cancelled, {start.x + dx, y});
-        else touch(engine::TouchPhase::Ended, {start.x + dx, y});
-        frames(1);
-    }
+    void swipe(float dx, bool cancel = false, float y = 200) { fakes::swipe({win().width / 2, y}, dx, cancel); }
 
     // ---- the running screen ----
     template <class T>

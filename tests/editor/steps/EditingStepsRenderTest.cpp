@@ -2,6 +2,7 @@
 // library becomes the pipeline's line art fitted into the frame, the
 // filter's slider sets the edge radius, the eraser stamps the canvas and
 // undo brings the filtered picture back exactly.
+#include "fakes/RenderedShots.h"
 #include "EditorFixture.h"
 
 #include "editor/lineart/LineArtFilter.h"
@@ -25,27 +26,14 @@ using M = PDEditorStepsManager;
 
 namespace {
 
+using fakes::tabletView;
 const std::filesystem::path kPhotos = EDITOR_TEST_PHOTOS;
-
-// One GL view for the whole program; the canvas draws through it.
-engine::HeadlessView& glView()
-{
-    static auto view = [] {
-        auto made = engine::HeadlessView::create({1024, 768}, 1.0f);
-        if (!made) {
-            ADD_FAILURE() << made.error();
-            std::abort();
-        }
-        return std::move(*made);
-    }();
-    return *view;
-}
 
 class EditingSteps : public EditorTest {
 protected:
     void SetUp() override
     {
-        glView();
+        tabletView();  // the program's one GL view: the canvas draws through it
         m_env.set("PLANDREL_PICKER_FOLDER", kPhotos.string());
         m_env.set("PLANDREL_PICKER_CAMERA_IMAGE", std::nullopt);
         EditorTest::SetUp();

@@ -2,6 +2,7 @@
 // mid-level and the level-complete popup after its count, the time stars as
 // they empty, and the turn marker with its hints. The pictures land in
 // build/test-output/gamescene/ for people to look at.
+#include "fakes/RenderedShots.h"
 #include "GameWorld.h"
 #include "PlayRobot.h"
 
@@ -22,28 +23,11 @@
 #include <filesystem>
 
 using namespace playtest;
+using fakes::tabletView;
 
 namespace {
 
-std::string outputFile(const std::string& name)
-{
-    auto dir = std::filesystem::path(PLANDREL_BINARY_DIR) / "test-output" / "gamescene";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
-
-engine::HeadlessView& view()
-{
-    static std::unique_ptr<engine::HeadlessView> v = [] {
-        auto made = engine::HeadlessView::create({1024, 768}, 1.0f);
-        if (!made) {
-            ADD_FAILURE() << made.error();
-            std::abort();
-        }
-        return std::move(*made);
-    }();
-    return *v;
-}
+std::string outputFile(const std::string& name) { return fakes::testOutputFile("gamescene", name); }
 
 // Share of sampled pixels in a window rectangle (origin top-left) that differ between two shots.
 double differing(const engine::Image& a, const engine::Image& b, int x0, int y0, int x1, int y1)
@@ -64,7 +48,7 @@ struct Shots {
 
 Shots playInLanguage(const std::string& lang)
 {
-    GameWorld w(&view().renderer());
+    GameWorld w(&tabletView().renderer());
     LocalizationHelper::changeLanguageTo(lang, false);
     Shots shots;
     if (!w.openGame(2, 1)) {
@@ -72,15 +56,15 @@ Shots playInLanguage(const std::string& lang)
         return shots;
     }
     w.seconds(1.5f);
-    shots.midLevel = view().readPixels();
-    EXPECT_TRUE(view().writeScreenshot(outputFile("hud-midlevel-" + lang + ".png")));
+    shots.midLevel = tabletView().readPixels();
+    EXPECT_TRUE(tabletView().writeScreenshot(outputFile("hud-midlevel-" + lang + ".png")));
     PlayRobot robot(w.stage(), *w.level());
     EXPECT_TRUE(robot.play());
     // 2 s to the popup, then its drop and the three counts.
     w.seconds(2.0f + 4.5f);
     EXPECT_TRUE(w.hud()->isLevelCompletePopupVisible());
-    shots.popup = view().readPixels();
-    EXPECT_TRUE(view().writeScreenshot(outputFile("completion-popup-" + lang + ".png")));
+    shots.popup = tabletView().readPixels();
+    EXPECT_TRUE(tabletView().writeScreenshot(outputFile("completion-popup-" + lang + ".png")));
     return shots;
 }
 
@@ -122,14 +106,14 @@ constexpr float kThreeStarSeconds = 10, kTwoStarSeconds = 30;
 
 TEST(GameRender, TheTimeStarsEmptyAsTheirTimeRunsOut)
 {
-    GameWorld w(&view().renderer());
+    GameWorld w(&tabletView().renderer());
     LocalizationHelper::changeLanguageTo("en", false);
     ASSERT_TRUE(w.openGame(2, 1));
     auto panel = w.hud()->getChildByTag(play::HUDLayer::kTimePanelTag);
     ASSERT_TRUE(panel);
     auto measure = [&] {
         std::array<float, 3> shares{};
-        engine::Image shot = view().readPixels();
+        engine::Image shot = tabletView().readPixels();
         for (int i = 0; i < 3; ++i) {
             auto gauge = panel->getChildByTag(play::TimePanel::kFirstStarTag + i);
             if (gauge) shares[static_cast<std::size_t>(i)] = goldShare(shot, *gauge);
@@ -140,7 +124,7 @@ TEST(GameRender, TheTimeStarsEmptyAsTheirTimeRunsOut)
     w.frames(1);
     auto start = measure();
     float t = w.level()->getPlayTime();
-    EXPECT_TRUE(view().writeScreenshot(outputFile("stars-start.png")));
+    EXPECT_TRUE(tabletView().writeScreenshot(outputFile("stars-start.png")));
     const float whole = start[2];
     ASSERT_GT(whole, 0.2f) << "a whole star is mostly gold";
     // At (nearly) 0 s the other two are whole too.
@@ -151,7 +135,7 @@ TEST(GameRender, TheTimeStarsEmptyAsTheirTimeRunsOut)
     // Halfway through the three-star time the left star is half gold.
     w.seconds(0.5f * kThreeStarSeconds - w.level()->getPlayTime());
     auto mid = measure();
-    EXPECT_TRUE(view().writeScreenshot(outputFile("stars-mid.png")));
+    EXPECT_TRUE(tabletView().writeScreenshot(outputFile("stars-mid.png")));
     EXPECT_NEAR(w.level()->getPlayTime(), 0.5f * kThreeStarSeconds, 0.05f);
     EXPECT_NEAR(mid[0] / whole, 0.5f, 0.1f);
     EXPECT_NEAR(mid[1], whole, 0.02f);
@@ -161,7 +145,7 @@ TEST(GameRender, TheTimeStarsEmptyAsTheirTimeRunsOut)
     // has lost about a tenth and the right one stays whole.
     w.seconds(kThreeStarSeconds + 0.1f * (kTwoStarSeconds - kThreeStarSeconds) - w.level()->getPlayTime());
     auto lost = measure();
-    EXPECT_TRUE(view().writeScreenshot(outputFile("stars-lost.png")));
+    EXPECT_TRUE(tabletView().writeScreenshot(outputFile("stars-lost.png")));
     EXPECT_LT(lost[0], 0.05f * whole);
     EXPECT_LT(lost[1], whole - 0.01f);
     EXPECT_NEAR(lost[1] / whole, 0.9f, 0.1f);
@@ -205,7 +189,7 @@ bool waitFor(GameWorld& w, const std::function<bool()>& done, float seconds)
 
 TEST(GameRender, TheTurnMarkerShowsItsHintsAndItsHandleSpinsThePicture)
 {
-    GameWorld w(&view().renderer());
+    GameWorld w(&tabletView().renderer());
     LocalizationHelper::changeLanguageTo("en", false);
     saveSpunPose(w.state(), 2, 1, kSpunDegrees);
     ASSERT_TRUE(w.openGame(2, 1));
@@ -214,14 +198,14 @@ TEST(GameRender, TheTurnMarkerShowsItsHintsAndItsHandleSpinsThePicture)
     const engine::Size win = engine::Director::shared().getWinSize();
     const engine::Vec2 centre{win.width / 2, win.height / 2};
     ASSERT_FALSE(marker->isVisible());
-    engine::Image before = view().readPixels();
-    EXPECT_TRUE(view().writeScreenshot(outputFile("marker-hidden.png")));
+    engine::Image before = tabletView().readPixels();
+    EXPECT_TRUE(tabletView().writeScreenshot(outputFile("marker-hidden.png")));
 
     // Near the solved pose but turned: the rotate hint comes up.
     ASSERT_TRUE(waitFor(w, [&] { return marker->isVisible(); }, kNearMissSeconds + 1.0f));
     w.seconds(kFade + 0.1f);
-    engine::Image shown = view().readPixels();
-    EXPECT_TRUE(view().writeScreenshot(outputFile("marker-shown.png")));
+    engine::Image shown = tabletView().readPixels();
+    EXPECT_TRUE(tabletView().writeScreenshot(outputFile("marker-shown.png")));
     // The handle orbits at the picture's angle, a quarter turn from the top.
     engine::Vec2 handle = marker->getHintPosition();
     float radius = (handle - centre).length();
@@ -240,12 +224,12 @@ TEST(GameRender, TheTurnMarkerShowsItsHintsAndItsHandleSpinsThePicture)
     // Left alone, the panel asking for a two-finger turn shows for a while.
     ASSERT_TRUE(waitFor(w, [&] { return marker->isAdditionalHintShown(); }, kNoSpinSeconds + 1.0f));
     w.seconds(kFade + 0.1f);
-    engine::Image panel = view().readPixels();
-    EXPECT_TRUE(view().writeScreenshot(outputFile("marker-panel.png")));
+    engine::Image panel = tabletView().readPixels();
+    EXPECT_TRUE(tabletView().writeScreenshot(outputFile("marker-panel.png")));
     EXPECT_GT(differing(shown, panel, int(centre.x) - 60, int(centre.y) - 20, int(centre.x) + 60, int(centre.y) + 20), 0.3);
     w.seconds(kAdditionalHintSeconds + kFade);
     EXPECT_FALSE(marker->isAdditionalHintShown());
-    engine::Image gone = view().readPixels();
+    engine::Image gone = tabletView().readPixels();
     EXPECT_LT(differing(shown, gone, int(centre.x) - 60, int(centre.y) - 20, int(centre.x) + 60, int(centre.y) + 20), 0.05);
 
     // One finger from the handle, round the centre to the top: the picture

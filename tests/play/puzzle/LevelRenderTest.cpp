@@ -1,6 +1,7 @@
 // A shipped level drawn offscreen at 1024x768: mid-play (pieces scattered by
 // their start turn) and finished (the complete picture over the pieces).
 // The pictures land in build/test-output/play/ for people to look at.
+#include "fakes/RenderedShots.h"
 #include "PlayRobot.h"
 #include "PlayTestWorld.h"
 
@@ -22,31 +23,14 @@
 #include <vector>
 
 using namespace playtest;
+using fakes::tabletView;
 
 namespace {
 
+std::string outputFile(const std::string& name) { return fakes::testOutputFile("play", name); }
+
 constexpr const char* kLevel = "animals_bee";
 constexpr float kEye = 665.10835f;   // 384 / tan(30°): z = 0 shows one point per pixel
-
-std::string outputFile(const std::string& name)
-{
-    auto dir = std::filesystem::path(PLANDREL_BINARY_DIR) / "test-output" / "play";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
-
-engine::HeadlessView& view()
-{
-    static std::unique_ptr<engine::HeadlessView> v = [] {
-        auto made = engine::HeadlessView::create({1024, 768}, 1.0f);
-        if (!made) {
-            ADD_FAILURE() << made.error();
-            std::abort();
-        }
-        return std::move(*made);
-    }();
-    return *v;
-}
 
 // Of the sampled places where the picture carries a line (opaque and light),
 // the share where the frame shows a line too, the picture drawn at depth `z`
@@ -81,7 +65,7 @@ double matchWithPicture(const engine::Image& shot, const engine::Image& picture,
 
 TEST(LevelRender, MidPlayAndFinishedPicture)
 {
-    PlayTestWorld world(&view().renderer(), PlayTestWorld::shippedBundleFolder());
+    PlayTestWorld world(&tabletView().renderer(), PlayTestWorld::shippedBundleFolder());
     play::PlaySettings::setProvider([] { return play::PlaySettings{}; });
     auto picture = engine::Image::load(PlayTestWorld::shippedBundleFolder() + "/" + kLevel + "-final.png");
     ASSERT_TRUE(picture) << picture.error();
@@ -92,8 +76,8 @@ TEST(LevelRender, MidPlayAndFinishedPicture)
     world.frames(30);
     ASSERT_TRUE(level->isFullyShown());
 
-    engine::Image mid = view().readPixels();
-    ASSERT_TRUE(view().writeScreenshot(outputFile("level-midplay.png")));
+    engine::Image mid = tabletView().readPixels();
+    ASSERT_TRUE(tabletView().writeScreenshot(outputFile("level-midplay.png")));
     // Pieces are drawn (not the clear colour everywhere) but turned away: the
     // frame does not show the picture yet.
     int drawn = 0;
@@ -110,8 +94,8 @@ TEST(LevelRender, MidPlayAndFinishedPicture)
     PlayRobot robot(world, *level);
     ASSERT_TRUE(robot.play());
     world.frames(150);   // 0.7 s delay and 1.0 s fade of the finished picture
-    engine::Image done = view().readPixels();
-    ASSERT_TRUE(view().writeScreenshot(outputFile("level-finished.png")));
+    engine::Image done = tabletView().readPixels();
+    ASSERT_TRUE(tabletView().writeScreenshot(outputFile("level-finished.png")));
     double doneMatch = matchWithPicture(done, *picture, 20);
     EXPECT_GT(doneMatch, 0.9);
     std::cout << "lines in place when finished: " << doneMatch << "\n";
@@ -181,7 +165,7 @@ play::SavedLevelProgress solvedPose()
 
 TEST(LevelRender, SolvedPoseOfEveryLayoutShowsTheFinishedPicture)
 {
-    PlayTestWorld world(&view().renderer(), PlayTestWorld::shippedBundleFolder());
+    PlayTestWorld world(&tabletView().renderer(), PlayTestWorld::shippedBundleFolder());
     play::PlaySettings::setProvider([] { return play::PlaySettings{}; });
 
     // The finished picture alone, fully shown.
@@ -191,7 +175,7 @@ TEST(LevelRender, SolvedPoseOfEveryLayoutShowsTheFinishedPicture)
     picture->setVisible(true);
     world.scene().addChild(picture);
     world.frames(1);
-    engine::Image alone = view().readPixels();
+    engine::Image alone = tabletView().readPixels();
     picture->removeFromParentAndCleanup(true);
 
     std::set<int> layouts;
@@ -203,11 +187,11 @@ TEST(LevelRender, SolvedPoseOfEveryLayoutShowsTheFinishedPicture)
         level->markAsFullyShown();
         world.frames(2);
         if (layouts.insert(layout).second) {
-            engine::Image solved = view().readPixels();
+            engine::Image solved = tabletView().readPixels();
             double shared = sharedLines(solved, alone);
             EXPECT_GE(shared, 0.95) << "planes_0" << layout;
             std::cout << "planes_0" << layout << ": " << shared << " of the lines in both\n";
-            if (layout == 1) ASSERT_TRUE(view().writeScreenshot(outputFile("level-solved-planes_01.png")));
+            if (layout == 1) ASSERT_TRUE(tabletView().writeScreenshot(outputFile("level-solved-planes_01.png")));
         }
         level->removeFromParentAndCleanup(true);
     }

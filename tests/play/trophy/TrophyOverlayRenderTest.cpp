@@ -1,6 +1,7 @@
 // The trophy ceremony fully open over a level, and the Christmas snow, drawn
 // offscreen at 1024x768 in the real game scene. The pictures land in
 // build/test-output/play/ for people to look at.
+#include "fakes/RenderedShots.h"
 #include "GameWorld.h"
 
 #include "engine/render/HeadlessView.h"
@@ -18,44 +19,14 @@
 #include <filesystem>
 
 using namespace playtest;
+using fakes::meanBrightness;
+using fakes::tabletView;
 
 namespace {
 
+std::string outputFile(const std::string& name) { return fakes::testOutputFile("play", name); }
+
 constexpr int W = 1024, H = 768;
-
-std::string outputFile(const std::string& name)
-{
-    auto dir = std::filesystem::path(PLANDREL_BINARY_DIR) / "test-output" / "play";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
-
-engine::HeadlessView& view()
-{
-    static std::unique_ptr<engine::HeadlessView> v = [] {
-        auto made = engine::HeadlessView::create({W, H}, 1.0f);
-        if (!made) {
-            ADD_FAILURE() << made.error();
-            std::abort();
-        }
-        return std::move(*made);
-    }();
-    return *v;
-}
-
-int brightness(engine::Color4B c) { return c.r + c.g + c.b; }
-
-// Mean brightness of a window rectangle (origin top-left).
-double meanBrightness(const engine::Image& img, int x0, int y0, int x1, int y1)
-{
-    long sum = 0, n = 0;
-    for (int y = y0; y < y1; y += 2)
-        for (int x = x0; x < x1; x += 2) {
-            sum += brightness(img.pixelAt(x, y));
-            ++n;
-        }
-    return n ? static_cast<double>(sum) / n : 0;
-}
 
 class OverlayRender : public ::testing::Test {
 protected:
@@ -75,15 +46,15 @@ protected:
 
 TEST_F(OverlayRender, CeremonyFullyOpenOverTheLevel)
 {
-    GameWorld w(&view().renderer());
+    GameWorld w(&tabletView().renderer());
     ASSERT_NE(w.openGame(2, 1), nullptr);
     w.seconds(1);
-    engine::Image before = view().readPixels();
+    engine::Image before = tabletView().readPixels();
 
     w.hud()->showTrophyAwardForAwardWithID(3, {});
     w.seconds(0.8f + 7.0f);
-    engine::Image open = view().readPixels();
-    ASSERT_TRUE(view().writeScreenshot(outputFile("trophy-overlay.png")));
+    engine::Image open = tabletView().readPixels();
+    ASSERT_TRUE(tabletView().writeScreenshot(outputFile("trophy-overlay.png")));
 
     // The curtains cover the outer fifths: what was there is gone.
     int changed = 0, total = 0;
@@ -104,7 +75,7 @@ TEST_F(OverlayRender, CeremonyFullyOpenOverTheLevel)
 
 TEST_F(OverlayRender, SnowOverTheChristmasBackground)
 {
-    GameWorld w(&view().renderer());
+    GameWorld w(&tabletView().renderer());
     play::Game* game = w.openGame(9, 1);
     ASSERT_NE(game, nullptr);
     play::SnowAnimation* snow = nullptr;
@@ -112,8 +83,8 @@ TEST_F(OverlayRender, SnowOverTheChristmasBackground)
         if (auto* s = dynamic_cast<play::SnowAnimation*>(c.get())) snow = s;
     ASSERT_NE(snow, nullptr);
     w.seconds(6);
-    engine::Image with = view().readPixels();
-    ASSERT_TRUE(view().writeScreenshot(outputFile("snow-xmas.png")));
+    engine::Image with = tabletView().readPixels();
+    ASSERT_TRUE(tabletView().writeScreenshot(outputFile("snow-xmas.png")));
     std::vector<engine::Vec2> flakes;
     for (const auto& c : snow->getChildren())
         if (c->displayedOpacity() > 100) flakes.push_back(c->getPosition());
@@ -121,7 +92,7 @@ TEST_F(OverlayRender, SnowOverTheChristmasBackground)
 
     snow->setVisible(false);
     w.frames(1);
-    engine::Image without = view().readPixels();
+    engine::Image without = tabletView().readPixels();
 
     // Every pixel the snow changed lies near a flake; and the flakes show.
     int changed = 0, stray = 0;

@@ -1,5 +1,6 @@
 // The first HUD spotlight of the tutorial, drawn offscreen at 1024x768 in the
 // real game scene. The picture lands in build/test-output/play/.
+#include "fakes/RenderedShots.h"
 #include "GameWorld.h"
 
 #include "engine/render/HeadlessView.h"
@@ -14,50 +15,21 @@
 #include <filesystem>
 
 using namespace playtest;
+using fakes::meanBrightness;
+using fakes::tabletView;
 
 namespace {
 
-constexpr int W = 1024, H = 768;
+constexpr int H = 768;
 
-std::string outputFile(const std::string& name)
-{
-    auto dir = std::filesystem::path(PLANDREL_BINARY_DIR) / "test-output" / "play";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
-
-engine::HeadlessView& view()
-{
-    static std::unique_ptr<engine::HeadlessView> v = [] {
-        auto made = engine::HeadlessView::create({W, H}, 1.0f);
-        if (!made) {
-            ADD_FAILURE() << made.error();
-            std::abort();
-        }
-        return std::move(*made);
-    }();
-    return *v;
-}
-
-// Mean brightness of a window rectangle (origin top-left).
-double meanBrightness(const engine::Image& img, int x0, int y0, int x1, int y1)
-{
-    long sum = 0, n = 0;
-    for (int y = y0; y < y1; y += 2)
-        for (int x = x0; x < x1; x += 2) {
-            const engine::Color4B c = img.pixelAt(x, y);
-            sum += c.r + c.g + c.b;
-            ++n;
-        }
-    return n ? static_cast<double>(sum) / n : 0;
-}
+std::string outputFile(const std::string& name) { return fakes::testOutputFile("play", name); }
 
 } // namespace
 
 TEST(TutorialRender, TheHintSpotlightDarkensAllButTheHintButton)
 {
     play::Tutorial::install();
-    GameWorld w(&view().renderer());
+    GameWorld w(&tabletView().renderer());
     bool started = false;
     platform::NotificationCenter::shared().addObserver(&started, "startTutorial",
                                                        [&](const platform::Notification&) { started = true; });
@@ -72,11 +44,11 @@ TEST(TutorialRender, TheHintSpotlightDarkensAllButTheHintButton)
                     ->getChildByTag<play::TutorialHighlight>(play::Tutorial::kHintTag);
     ASSERT_TRUE(hint && hint->isVisible());
 
-    engine::Image lit = view().readPixels();
-    ASSERT_TRUE(view().writeScreenshot(outputFile("tutorial-highlight.png")));
+    engine::Image lit = tabletView().readPixels();
+    ASSERT_TRUE(tabletView().writeScreenshot(outputFile("tutorial-highlight.png")));
     tutorial->setVisible(false);
     w.frames(1);
-    engine::Image plain = view().readPixels();
+    engine::Image plain = tabletView().readPixels();
     play::TutorialOverlay::setMaker({});
 
     // The picture and the right of the screen lie under the dark rectangles.
