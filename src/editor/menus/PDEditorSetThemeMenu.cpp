@@ -4,8 +4,6 @@
 #include "editor/menus/PDEditorThemeThumbnail.h"
 #include "editor/steps/PDEditorStepNavigationButton.h"
 #include "editor/widgets/PDEditorCancelCornerButton.h"
-#include "engine/actions/ActionEase.h"
-#include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
 #include "frame/text/BitmapLabelHelper.h"
 #include "frame/text/LocalizationHelper.h"
@@ -218,12 +216,7 @@ void PDEditorSetThemeMenu::navigateToPage(int page, bool instantly)
 
 void PDEditorSetThemeMenu::animatePagesNavigationWithSpeed(float seconds)
 {
-    auto holder = getCardsHolder();
-    if (!holder) return;
-    holder->stopAllActions();
-    engine::Vec2 target{-engine::Director::shared().getWinSize().width * static_cast<float>(m_currentPage), 0};
-    if (seconds > 0) holder->runAction(engine::EaseBackOut::create(engine::MoveTo::create(seconds, target)));
-    else holder->setPosition(target);
+    if (auto holder = getCardsHolder()) PDLevelpackSelectionHelper::slidePagesTo(*holder, m_currentPage, seconds);
 }
 
 void PDEditorSetThemeMenu::updateNavigationButtonsAndPagesNavigator()

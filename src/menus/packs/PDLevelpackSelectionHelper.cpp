@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
 #include "frame/ui/PDHelper.h"
 #include "menus/packs/PDLevelpackThumbnail.h"
 
@@ -52,4 +53,12 @@ unsigned PDLevelpackSelectionHelper::sortAndPositionThumbnails(const Thumbnails&
         }
     }
     return page + 1;
+}
+
+void PDLevelpackSelectionHelper::slidePagesTo(engine::Node& pages, int page, float seconds)
+{
+    pages.stopAllActions();
+    const engine::Vec2 target{-engine::Director::shared().getWinSize().width * static_cast<float>(page), 0};
+    if (seconds > 0) pages.runAction(engine::EaseBackOut::create(engine::MoveTo::create(seconds, target)));
+    else pages.setPosition(target);
 }

@@ -1,4 +1,5 @@
-// Lays thumbnails out in pages of a grid and records the page of each.
+// Lays thumbnails out in pages of a grid, records the page of each, and
+// slides the pages' node to a page.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -7,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+namespace engine {
+class Node;
+}
 class PDLevelpackThumbnail;
 
 class PDLevelpackSelectionHelper final {
@@ -33,4 +37,8 @@ public:
                                               unsigned withHorizontalSpace = kHorizontalSpace,
                                               int andHorizontalShift = kHorizontalShift, unsigned withColumns = kColumns,
                                               unsigned andRows = kRows, bool withAnimation = false);
+
+    // Moves `pages` so that `page` fills the window: at once for no time,
+    // else overshooting a little and settling back.
+    static void slidePagesTo(engine::Node& pages, int page, float seconds);
 };

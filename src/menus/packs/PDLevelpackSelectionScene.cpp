@@ -1,7 +1,5 @@
 #include "menus/packs/PDLevelpackSelectionScene.h"
 
-#include "engine/actions/ActionEase.h"
-#include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
 #include "engine/render/TextureCache.h"
 #include "frame/analytics/AnalyticsEvents.h"
@@ -311,12 +309,7 @@ void PDLevelpackSelectionScene::navigateToPage(int page, bool instantly)
 
 void PDLevelpackSelectionScene::animatePagesNavigationWithSpeed(float seconds)
 {
-    auto pages = getPagesContainer();
-    if (!pages) return;
-    pages->stopAllActions();
-    engine::Vec2 target{-win().width * static_cast<float>(m_currentPage), 0};
-    if (seconds <= 0) pages->setPosition(target);
-    else pages->runAction(engine::EaseBackOut::create(engine::MoveTo::create(seconds, target)));
+    if (auto pages = getPagesContainer()) PDLevelpackSelectionHelper::slidePagesTo(*pages, m_currentPage, seconds);
 }
 
 void PDLevelpackSelectionScene::update(float)
