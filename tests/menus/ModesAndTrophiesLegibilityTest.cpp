@@ -14,17 +14,8 @@ namespace {
 constexpr const char* kProfiles[] = {"tablet", "tablet-retina", "phone", "phone-retina", "phone-568"};
 // Half a point of slack for rounding in the glyph boxes.
 constexpr float kSlack = 0.5f;
-
-bool inside(const engine::Rect& inner, const engine::Rect& outer)
-{
-    return inner.minX() >= outer.minX() - kSlack && inner.maxX() <= outer.maxX() + kSlack &&
-           inner.minY() >= outer.minY() - kSlack && inner.maxY() <= outer.maxY() + kSlack;
-}
-std::string describe(const engine::Rect& r)
-{
-    return "[" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + " - " + std::to_string(r.maxX()) + ", " +
-           std::to_string(r.maxY()) + "]";
-}
+using fakes::describe;
+using fakes::inside;
 } // namespace
 
 class Legibility : public ShippedArtMenusTest {

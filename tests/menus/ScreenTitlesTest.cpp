@@ -6,7 +6,7 @@
 #include "ShippedArtMenusTest.h"
 
 #include "engine/nodes/LabelBMFont.h"
-#include "frame/text/BitmapLabelHelper.h"
+#include "fakes/NodeBoxes.h"
 #include "frame/ui/BackButton.h"
 #include "menus/levels/LevelButton.h"
 #include "menus/levels/LevelSelection.h"
@@ -23,16 +23,7 @@ constexpr float kPhoneMinimum = 9, kTabletMinimum = 12;
 // Half a point of slack for rounding.
 constexpr float kSlack = 0.5f;
 
-engine::Rect boxOf(const engine::Node& node, const engine::Rect& local)
-{
-    const engine::Vec2 a = node.convertToWorldSpace(local.origin);
-    const engine::Vec2 b = node.convertToWorldSpace({local.maxX(), local.maxY()});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-bool meet(const engine::Rect& a, const engine::Rect& b)
-{
-    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
-}
+using fakes::meet;
 
 // What one screen shows under and beside its title.
 struct Shown {
@@ -56,7 +47,7 @@ protected:
                 ASSERT_TRUE(shown.title);
                 ASSERT_EQ(shown.title->getString(), LocalizationHelper::localizeString(key));
                 const auto& title = *shown.title;
-                const engine::Rect letters = boxOf(title, BitmapLabelHelper::lettersBox(title));
+                const engine::Rect letters = fakes::lettersBox(title);
                 const engine::Size w = win();
 
                 EXPECT_GE(letters.minX(), 0);
@@ -92,7 +83,7 @@ TEST_F(ScreenTitles, TheLevelGridsTitleStandsClearOfTheBackButtonAndTheFirstRow)
                                 if (auto button = std::dynamic_pointer_cast<LevelButton>(child))
                                     shown.below.emplace_back(
                                         "level " + std::to_string(button->getLevelID()),
-                                        boxOf(*button, engine::Rect{0, 0, button->getContentSize().width, button->marksTop()}));
+                                        fakes::windowBox(*button, engine::Rect{0, 0, button->getContentSize().width, button->marksTop()}));
                         return shown;
                     });
 }

@@ -5,6 +5,8 @@
 
 #include "MenusFixture.h"
 
+#include "fakes/NodeBoxes.h"
+
 #include "engine/nodes/BMFont.h"
 #include "engine/nodes/TransitionFade.h"
 #include "frame/router/TargetScene.h"
@@ -98,13 +100,7 @@ protected:
     }
 
     // The window box of a node, scale and parents included.
-    static engine::Rect windowBox(const engine::Node& node)
-    {
-        const engine::Size s = node.getContentSize();
-        const engine::Vec2 a = node.convertToWorldSpace({0, 0});
-        const engine::Vec2 b = node.convertToWorldSpace({s.width, s.height});
-        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-    }
+    static engine::Rect windowBox(const engine::Node& node) { return fakes::windowBox(node); }
 
 private:
     std::string m_language = "en";

@@ -12,38 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 namespace playtest {
 
-engine::Rect windowBox(const engine::Node& node, engine::Rect local)
-{
-    const engine::Vec2 a = node.convertToWorldSpace(local.origin);
-    const engine::Vec2 b = node.convertToWorldSpace({local.maxX(), local.maxY()});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
-engine::Rect windowBox(const engine::Node& node)
-{
-    const engine::Size s = node.getContentSize();
-    return windowBox(node, engine::Rect{0, 0, s.width, s.height});
-}
-
-engine::Rect letters(const engine::LabelBMFont& label) { return windowBox(label, BitmapLabelHelper::lettersBox(label)); }
-
-bool inside(const engine::Rect& inner, const engine::Rect& outer)
-{
-    return inner.minX() >= outer.minX() - kSlack && inner.maxX() <= outer.maxX() + kSlack &&
-           inner.minY() >= outer.minY() - kSlack && inner.maxY() <= outer.maxY() + kSlack;
-}
-
-std::string describe(const engine::Rect& r)
-{
-    std::ostringstream s;
-    s << "[" << r.minX() << ", " << r.minY() << " - " << r.maxX() << ", " << r.maxY() << "]";
-    return s.str();
-}
+engine::Rect letters(const engine::LabelBMFont& label) { return fakes::lettersBox(label); }
 
 float points(const engine::LabelBMFont& label)
 {

@@ -5,6 +5,8 @@
 
 #include "GameWorld.h"
 
+#include "fakes/NodeBoxes.h"
+
 #include "engine/nodes/LabelBMFont.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +23,11 @@ inline constexpr float kPhoneMinimum = 9, kTabletMinimum = 12;
 inline constexpr float kSlack = 0.5f;
 
 // A node's box (or a rectangle in its space) in window points.
-engine::Rect windowBox(const engine::Node& node, engine::Rect local);
-engine::Rect windowBox(const engine::Node& node);
+using fakes::windowBox;
 // The glyphs a label draws, in window points.
 engine::Rect letters(const engine::LabelBMFont& label);
-bool inside(const engine::Rect& inner, const engine::Rect& outer);
-std::string describe(const engine::Rect& r);
+using fakes::describe;
+using fakes::inside;
 // The text's size in window points: the font's size at the label's scale.
 float points(const engine::LabelBMFont& label);
 

@@ -48,6 +48,12 @@ PDEditorLevelSelectionRef PDEditorLevelSelection::levelSelectionScreenWithLevels
 
 int PDEditorLevelSelection::levelsPackPosition() { return g_packPosition; }
 
+engine::Vec2 PDEditorLevelSelection::titleSpot() const
+{
+    if (PDHelper::currentDeviceIsiPad()) return kTabletTitle;
+    return {PDHelper::getWidthForiPhoneWithShift(kPhoneTitleX, kPhoneTitleShift), kPhoneTitleY};
+}
+
 void PDEditorLevelSelection::initWithLevelsPack(int position)
 {
     // Before the base builds the pages: its hooks ask for the folder.
@@ -57,8 +63,6 @@ void PDEditorLevelSelection::initWithLevelsPack(int position)
 
     engine::Size w = win();
     const bool tablet = PDHelper::currentDeviceIsiPad();
-    placeTitle(tablet ? kTabletTitle
-                      : engine::Vec2{PDHelper::getWidthForiPhoneWithShift(kPhoneTitleX, kPhoneTitleShift), kPhoneTitleY});
     const float rowY = w.height / 2 - p(tablet ? kTabletInstructionDown : kPhoneInstructionDown);
     if (auto instruction = getInstruction()) instruction->setPosition(w.width / 2 - p(kInstructionLeft), rowY);
     if (auto done = getDoneButton()) {

@@ -39,6 +39,7 @@ public:
     void createThumbnailsForSavedLevels() override;
     unsigned reorderThumbnails(const std::vector<PDLoadLevelThumbnailRef>& thumbnails, bool animated) override;
     engine::NodeRef createBackground() override;
+    engine::Vec2 titleSpot() const override;
 
     void levelpackThumbnailWasClickedWithID(std::uint32_t id) override;
     void levelButtonClicked(int levelNumber);

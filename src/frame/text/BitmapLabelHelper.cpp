@@ -76,6 +76,22 @@ void BitmapLabelHelper::alignToPixels(engine::Node& label, engine::Vec2 parentOr
                       label.getPositionY() + nudge(parentOrigin.y + corner.y));
 }
 
+void BitmapLabelHelper::balanceLines(engine::LabelBMFont& label)
+{
+    // Halvings of the wrap width: a point or two.
+    constexpr int kSteps = 8;
+    const float wrap = label.getWidth();
+    const float height = label.getContentSize().height;
+    if (wrap <= 0 || label.getContentSize().width <= 0) return;
+    float fits = wrap, tooNarrow = 0;
+    for (int i = 0; i < kSteps; ++i) {
+        const float tried = (fits + tooNarrow) / 2;
+        label.setWidth(tried);
+        (label.getContentSize().height > height ? tooNarrow : fits) = tried;
+    }
+    label.setWidth(fits);
+}
+
 void BitmapLabelHelper::resizeLabel(engine::Node& label, engine::Size box, float sizePercent)
 {
     resizeLabel(label, box.width * sizePercent);

@@ -47,6 +47,11 @@ public:
     // room above and below them), in its own space at scale 1; empty for no glyphs.
     static engine::Rect lettersBox(const engine::LabelBMFont& label);
 
+    // Narrows a wrapped label to the least width that keeps its number of
+    // lines, so its lines come out of even length instead of a long line over
+    // one word.
+    static void balanceLines(engine::LabelBMFont& label);
+
     // A word-wrapping label of that width and alignment, with the same font swap.
     static engine::LabelBMFontRef createMultilineLabelWithFont(const std::string& fntFile,
                                                                engine::TextAlignment alignment, float width,

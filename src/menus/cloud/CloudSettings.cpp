@@ -34,21 +34,6 @@ constexpr float kStateWidthOfCard = 0.8f;
 
 std::string L(const std::string& key) { return LocalizationHelper::localizeString(key); }
 
-// Lines as even as the wrap allows: the narrowest width that keeps the number
-// of lines, so that no last word stands alone under two full lines.
-void balanceLines(engine::LabelBMFont& label, float width)
-{
-    const std::size_t lines = label.layout().lineWidths.size();
-    if (lines < 2) return;
-    float low = width / static_cast<float>(lines), high = width;
-    while (high - low > 1) {
-        const float middle = (low + high) / 2;
-        label.setWidth(middle);
-        (label.layout().lineWidths.size() > lines ? low : high) = middle;
-    }
-    label.setWidth(high);
-}
-
 } // namespace
 
 engine::SceneRef CloudSettings::scene() { return PDScene::sceneWithLayer(layer()); }
@@ -93,7 +78,7 @@ void CloudSettings::init()
     auto notes = BitmapLabelHelper::createMultilineLabelWithFont(kNotesFont, engine::TextAlignment::Center,
                                                                  kNotesWidthOfCard * cardWidth, L(kNotesKey));
     if (notes) {
-        balanceLines(*notes, kNotesWidthOfCard * cardWidth);
+        BitmapLabelHelper::balanceLines(*notes);
         notes->setPosition(w.width / 2, kNotesHeight * w.height);
         addChild(notes, 0, kNotesTag);
     }

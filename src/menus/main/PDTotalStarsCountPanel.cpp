@@ -5,6 +5,7 @@
 #include "frame/text/LocalizationHelper.h"
 #include "frame/ui/PDHelper.h"
 #include "menus/common/MenuArt.h"
+#include "platform/ui/ModalLayer.h"
 
 #include <algorithm>
 
@@ -18,8 +19,6 @@ constexpr float kCountScale = 0.75f;
 constexpr engine::Vec2 kHeaderPlace{37, 34}, kCountPlace{188, 30}, kIconPlace{192, 42};
 constexpr float kHeaderRoom = 142;
 constexpr float kHeaderLift = 8;
-// The smallest text a player reads, in points: a tablet / a phone.
-constexpr float kSmallestTabletPoints = 12, kSmallestPhonePoints = 9;
 
 float unit() { return PDHelper::currentDeviceIsiPad() ? 1.0f : 0.5f; }
 
@@ -28,9 +27,7 @@ float unit() { return PDHelper::currentDeviceIsiPad() ? 1.0f : 0.5f; }
 float smallestScale(const engine::LabelBMFont& header)
 {
     if (!header.font()) return 0;
-    const float points = header.font()->configuration().fontSize / header.font()->contentScale();
-    const float smallest = PDHelper::currentDeviceIsiPad() ? kSmallestTabletPoints : kSmallestPhonePoints;
-    return points > 0 ? std::min(1.0f, smallest / points) : 0;
+    return std::min(1.0f, platform::ModalLayer::readableScale(0, header.fntFile()));
 }
 
 // Breaks a header that is too long for its room at the space that leaves the

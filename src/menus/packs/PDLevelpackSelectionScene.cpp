@@ -125,13 +125,11 @@ void PDLevelpackSelectionScene::init()
     mode->setPosition(0, 0);
 
     if (PDHelper::currentDeviceIsiPad()) {
-        title->setPosition(kTablet.title);
         title->setScale(title->getScale() * kTabletTitleScale);
         previous->setPosition(kTablet.previous);
         next->setPosition(kTablet.next);
         dots->setPosition(w.width / 2, kTablet.dotsY);
     } else {
-        title->setPosition(PDHelper::getWidthForiPhoneWithShift(kPhoneTitleX), kPhoneTitleY);
         previous->setPosition(PDHelper::getWidthForiPhone(kPhonePreviousX, kPhonePreviousShift), kPhoneArrowsY);
         next->setPosition(PDHelper::getWidthForiPhone(kPhoneNextX, kPhoneNextShift), kPhoneArrowsY);
         dots->setPosition(w.width / 2, kPhoneDotsY);
@@ -145,9 +143,7 @@ void PDLevelpackSelectionScene::init()
     addChild(menu, 0, kMenuTag);
     addChild(labels, 0, kModeLabelsTag);
     createCardsAndThumbnailsForLevelpacks(progress::GameData::getLevelPacks());
-    m_backButtonBox = back->boundingBox();
-    m_titleScale = title->getScale();
-    placeTitle(title->getPosition());
+    placeTitle(*title, back->boundingBox());
     // Over the cards and thumbnails; started once the entry has finished.
     addChild(play::TutorialHighlightGameModes::highlight(), 0, kHintTag);
 
@@ -163,10 +159,14 @@ void PDLevelpackSelectionScene::loadRequiredTextureAtlases()
 
 engine::NodeRef PDLevelpackSelectionScene::createBackground() { return Background::backgroundWithImage(kBackground); }
 
-void PDLevelpackSelectionScene::placeTitle(engine::Vec2 spot)
+engine::Vec2 PDLevelpackSelectionScene::titleSpot() const
 {
-    auto title = std::dynamic_pointer_cast<engine::LabelBMFont>(getTitle());
-    if (!title) return;
+    if (PDHelper::currentDeviceIsiPad()) return kTablet.title;
+    return {PDHelper::getWidthForiPhoneWithShift(kPhoneTitleX), kPhoneTitleY};
+}
+
+void PDLevelpackSelectionScene::placeTitle(engine::LabelBMFont& title, const engine::Rect& back)
+{
     // The layout's spot puts the big letters on the tops of the cards and
     // thumbnails (and on a 480-point phone under the back button): those
     // under the title, on any page, are what it must clear.
@@ -182,8 +182,7 @@ void PDLevelpackSelectionScene::placeTitle(engine::Vec2 spot)
             if (picture) below.push_back(onFirstPage(*picture, w.width));
         }
     const bool tablet = PDHelper::currentDeviceIsiPad();
-    title->setScale(m_titleScale);
-    ScreenTitle::place(*title, spot, m_backButtonBox, below, w, tablet ? ScreenTitle::kTabletGap : ScreenTitle::kPhoneGap);
+    ScreenTitle::place(title, titleSpot(), back, below, w, tablet ? ScreenTitle::kTabletGap : ScreenTitle::kPhoneGap);
 }
 
 engine::LabelBMFontRef PDLevelpackSelectionScene::createTitle()

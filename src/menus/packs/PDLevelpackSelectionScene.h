@@ -75,6 +75,8 @@ public:
     virtual void loadRequiredTextureAtlases();
     virtual engine::NodeRef createBackground();
     virtual engine::LabelBMFontRef createTitle();
+    // Where the layout puts the title (its anchor at the left middle).
+    virtual engine::Vec2 titleSpot() const;
     virtual void createCardsAndThumbnailsForLevelpacks(const progress::LevelPackList& packs);
     virtual void updateNavigationButtonsAndPagesNavigator();
     void levelpackThumbnailWasClickedWithID(std::uint32_t id) override;
@@ -149,10 +151,6 @@ public:
     void dumpState(nlohmann::json& state) const override;
 
 protected:
-    // Puts the title at `spot`, or as near as keeps it clear of the back
-    // button and of the pages' cards and thumbnails.
-    void placeTitle(engine::Vec2 spot);
-
     int m_previousPage = 0;
     int m_currentPage = 0;
     int m_totalPages = 0;
@@ -162,6 +160,9 @@ private:
     std::shared_ptr<PDLevelpackSelectionScene> selfScene() { return std::static_pointer_cast<PDLevelpackSelectionScene>(self()); }
     void goTo(int target, int packNumber, int previousScene = 0);
     void logButton(const std::string& button);
+    // Puts the title at its spot, or as near as keeps it clear of the back
+    // button and of the pages' cards and thumbnails.
+    void placeTitle(engine::LabelBMFont& title, const engine::Rect& back);
 
     std::unique_ptr<PDLevelpackSelectionSceneTouchHandler> m_touchesHandler;
     // Made with the scene; its delegate is the scene, not kept alive by it.
@@ -169,7 +170,4 @@ private:
     PDLevelpackCardOnPagePositionList m_cardsPositions;
     bool m_touchHandlerRegistered = false;
     bool m_leaving = false;
-    engine::Rect m_backButtonBox;
-    // The title's scale from the layout's fitting, the most placing allows.
-    float m_titleScale = 1;
 };

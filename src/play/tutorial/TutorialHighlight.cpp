@@ -28,8 +28,6 @@ constexpr const char* kTransparent = "transparent.png";
 constexpr float kSquareTablet = 16, kSquarePhone = 8;
 // Room kept between a text and the window's side.
 constexpr float kWindowMarginTablet = 8, kWindowMarginPhone = 4;
-// Halvings of the wrap width when evening out a text's lines: a point or two.
-constexpr int kBalanceSteps = 8;
 // Room between a text and the edge of its plate.
 constexpr float kPlateMarginTablet = 10, kPlateMarginPhone = 5;
 
@@ -48,22 +46,6 @@ float wrapInsideWindow(float wrapWidth, float x)
     return room > 0 ? std::min(wrapWidth, room) : wrapWidth;
 }
 
-// A wrapped text narrowed to the least width that keeps its number of lines,
-// so its lines come out of even length instead of a long line over one word.
-void balanceLines(engine::LabelBMFont& label)
-{
-    const float wrap = label.getWidth();
-    const float height = label.getContentSize().height;
-    if (wrap <= 0 || label.getContentSize().width <= 0) return;
-    float fits = wrap, tooNarrow = 0;
-    for (int i = 0; i < kBalanceSteps; ++i) {
-        const float tried = (fits + tooNarrow) / 2;
-        label.setWidth(tried);
-        (label.getContentSize().height > height ? tooNarrow : fits) = tried;
-    }
-    label.setWidth(fits);
-}
-
 engine::LabelBMFontRef textLabel(const std::string& key, float wrapWidth, engine::Vec2 position)
 {
     const std::string text = LocalizationHelper::localizeString(key);
@@ -71,7 +53,7 @@ engine::LabelBMFontRef textLabel(const std::string& key, float wrapWidth, engine
     auto label = BitmapLabelHelper::createMultilineLabelWithFont(HUDArt::kWhite24, engine::TextAlignment::Center,
                                                                  wrapWidth, text);
     if (!label) label = HUDArt::label(text, HUDArt::kWhite24);
-    else balanceLines(*label);
+    else BitmapLabelHelper::balanceLines(*label);
     label->setAnchorPoint({0.5f, 0.5f});
     label->setPosition(position);
     label->setOpacity(0);

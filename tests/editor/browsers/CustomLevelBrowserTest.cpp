@@ -6,6 +6,7 @@
 
 #include "editor/browsers/PDEditorLevelSelection.h"
 #include "editor/widgets/LabelPlate.h"
+#include "fakes/NodeBoxes.h"
 #include "frame/ui/BackButton.h"
 #include "platform/ui/ModalLayer.h"
 #include "frame/analytics/AnalyticsEvents.h"
@@ -127,14 +128,6 @@ TEST_F(CustomLevelBrowser, FortyLevelsAPageOnTabletsAndThirtyTwoOnPhones)
 // a readable size.
 TEST_F(CustomLevelBrowser, TheTitleAndItsPlateStandClearOfTheBackButtonAndTheLevels)
 {
-    auto meet = [](const engine::Rect& a, const engine::Rect& b) {
-        return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
-    };
-    auto box = [](const engine::Node& node) {
-        const engine::Size s = node.getContentSize();
-        const engine::Vec2 a = node.convertToWorldSpace({0, 0}), b = node.convertToWorldSpace({s.width, s.height});
-        return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-    };
     for (const char* profile : {"tablet", "phone", "phone-retina", "phone-568"}) {
         SCOPED_TRACE(profile);
         std::filesystem::remove_all(folder());
@@ -146,11 +139,11 @@ TEST_F(CustomLevelBrowser, TheTitleAndItsPlateStandClearOfTheBackButtonAndTheLev
         ASSERT_TRUE(title);
         auto plate = LabelPlate::of(*title);
         ASSERT_TRUE(plate);
-        const engine::Rect shown = box(*plate);
+        const engine::Rect shown = fakes::windowBox(*plate);
         EXPECT_LE(shown.maxY(), win().height + 0.5f) << "the plate leaves the window";
         for (const auto& item : browser->getMenu()->getChildren())
-            if (std::dynamic_pointer_cast<BackButton>(item)) EXPECT_FALSE(meet(box(*item), shown)) << "back";
-        for (const auto& t : browser->getThumbnails()) EXPECT_FALSE(meet(box(*t->getIcon()), shown)) << "level";
+            if (std::dynamic_pointer_cast<BackButton>(item)) EXPECT_FALSE(fakes::meet(fakes::windowBox(*item), shown)) << "back";
+        for (const auto& t : browser->getThumbnails()) EXPECT_FALSE(fakes::meet(fakes::windowBox(*t->getIcon()), shown)) << "level";
         const auto& font = title->font();
         ASSERT_TRUE(font);
         const float points = font->configuration().fontSize / font->contentScale() * title->getScale();

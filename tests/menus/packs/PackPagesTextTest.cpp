@@ -3,6 +3,7 @@
 // switch's own picture, and the mode names and the card's lines stand on
 // whole screen pixels (a text between pixels draws each stroke smeared over
 // two, too faint to read at the phone's small sizes).
+#include "fakes/NodeBoxes.h"
 #include "fakes/ShippedBundle.h"
 
 #include "engine/base/FileUtils.h"
@@ -35,18 +36,7 @@ constexpr const char* kLanguages[] = {"en", "de", "fr", "es", "it", "ru", "pt"};
 // Rounding of the float maths, in pixels.
 constexpr float kPixelSlack = 0.01f;
 
-engine::Rect worldBox(const engine::Node& node, const engine::Rect& local)
-{
-    engine::Vec2 a = node.convertToWorldSpace({local.minX(), local.minY()});
-    engine::Vec2 b = node.convertToWorldSpace({local.maxX(), local.maxY()});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-}
-
-engine::Rect worldBox(const engine::Node& node)
-{
-    engine::Size s = node.getContentSize();
-    return worldBox(node, {0, 0, s.width, s.height});
-}
+using fakes::windowBox;
 
 class PackPagesText : public ::testing::TestWithParam<Param> {
 protected:
@@ -82,7 +72,7 @@ protected:
     static engine::Vec2 lettersCorner(const engine::Node& node)
     {
         auto& label = dynamic_cast<const engine::LabelBMFont&>(node);
-        return worldBox(label, BitmapLabelHelper::lettersBox(label)).origin;
+        return windowBox(label, BitmapLabelHelper::lettersBox(label)).origin;
     }
     static void expectOnWholePixels(const engine::Node& node)
     {
@@ -101,13 +91,13 @@ TEST_P(PackPagesText, TheModeHeaderStandsOnTheSwitchsPicture)
     auto button = PDGameModeSwitchButton::buttonWithTarget({});
     button->setAnchorPoint({0, 0});
     button->setPosition(0, 0);
-    engine::Rect picture = worldBox(*button);
+    engine::Rect picture = windowBox(*button);
     ASSERT_GT(picture.size.width, 0);
     for (int tag : {PDGameModeSwitchButtonLabels::kHeaderTag, PDGameModeSwitchButtonLabels::kNormalTag,
                     PDGameModeSwitchButtonLabels::kAdvancedTag, PDGameModeSwitchButtonLabels::kProTag}) {
         auto label = labels->getChildByTag<engine::LabelBMFont>(tag);
         ASSERT_TRUE(label) << tag;
-        engine::Rect letters = worldBox(*label, BitmapLabelHelper::lettersBox(*label));
+        engine::Rect letters = windowBox(*label, BitmapLabelHelper::lettersBox(*label));
         EXPECT_GE(letters.minX(), picture.minX()) << where(*label);
         EXPECT_LE(letters.maxX(), picture.maxX()) << where(*label);
         EXPECT_GE(letters.minY(), picture.minY()) << where(*label);
